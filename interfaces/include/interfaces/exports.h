@@ -8,3 +8,29 @@
 
 #define VK_EXPORT extern "C" __attribute__((visibility("default")))
 #define VK_DECLARE_EXPORT(result, name, params) VK_EXPORT result name params;
+
+#include <utility>
+
+namespace interfaces {
+
+// No exception may cross an export: the host calls in from C, one call at a time. Every export of
+// every plug-in runs its body through this guard, which turns anything thrown (an allocation
+// failure above all) into the export's failure value.
+template <class Result, class Body>
+Result guard_export(Result failure, Body&& body) noexcept {
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        return failure;
+    }
+}
+
+template <class Body>
+void guard_export(Body&& body) noexcept {
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+    }
+}
+
+}  // namespace interfaces
