@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+  libsndfile1-dev libsamplerate0-dev
 )
 missing=()
 for p in "${packages[@]}"; do

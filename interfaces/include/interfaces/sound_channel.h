@@ -3,6 +3,8 @@
 // channel object belongs to its service: callers borrow it and never release it. Facets are
 // fetched from the channel by identifier and are not reference-counted by the caller either; a
 // null facet means the channel cannot do that.
+#include <cstdint>
+
 #include "interfaces/guid.h"
 #include "interfaces/iinterface.h"
 
@@ -64,6 +66,35 @@ public:
 
 protected:
     ~IMusicMemory() = default;
+};
+
+// A channel's sample format, filled in by the service through the setters. Unsigned widths are
+// those of the format record: tag, channel count, block alignment and bits are 16-bit, rates 32-bit.
+class IWaveFormat : public IInterface {
+public:
+    virtual uint16_t GetFormatTag() = 0;
+    virtual uint16_t GetChannels() = 0;
+    virtual uint32_t GetSamplesPerSec() = 0;
+    virtual uint32_t GetAvgBytesPerSec() = 0;
+    virtual uint16_t GetBlockAlign() = 0;  // bytes per sample frame
+    virtual uint16_t GetBitsPerSample() = 0;
+    virtual void SetFormatTag(uint16_t tag) = 0;
+    virtual void SetChannels(uint16_t channels) = 0;
+    virtual void SetSamplesPerSec(uint32_t rate) = 0;
+    virtual void SetAvgBytesPerSec(uint32_t rate) = 0;
+    virtual void SetBlockAlign(uint16_t bytes) = 0;
+    virtual void SetBitsPerSample(uint16_t bits) = 0;
+};
+
+// The decoded samples of a channel, as raw interleaved bytes in the channel's format.
+class IMusicWave {
+public:
+    // Copies up to `byte_count` bytes from `byte_offset` into `buffer`; *bytes_got is how many.
+    virtual bool GetSampleData(void* buffer, int byte_offset, int byte_count, int* bytes_got) = 0;
+    virtual bool GetFormat(IWaveFormat* format) = 0;
+
+protected:
+    ~IMusicWave() = default;
 };
 
 class IMusicSampleTime {
