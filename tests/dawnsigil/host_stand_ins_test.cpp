@@ -7,6 +7,7 @@
 #include "host/event_log.h"
 #include "host/frame_clock.h"
 #include "host/keyboard_device.h"
+#include "host/sound_file_writer.h"
 #include "host/surface.h"
 #include "interfaces/guids.h"
 #include "interfaces/logo_graphics.h"
@@ -184,26 +185,31 @@ TEST_F(SoundChannels, ChannelsAreMadeOnceAndOnlyInRange) {
     EXPECT_EQ(sound->GetIMusic(-1), nullptr);
     EXPECT_NE(zero->QueryFacet(IID_IMusicFade), nullptr);
     EXPECT_NE(zero->QueryFacet(IID_IMusicMemory), nullptr);
-    EXPECT_EQ(zero->QueryFacet(IID_IMusicSeek), nullptr);
+    EXPECT_NE(zero->QueryFacet(IID_IMusicSeek), nullptr);
 }
 
 TEST_F(SoundChannels, PrepareFromMemoryKeepsACopy) {
     IMusic* channel = sound->GetIMusic(0);
     auto* memory = static_cast<IMusicMemory*>(channel->QueryFacet(IID_IMusicMemory));
     EXPECT_FALSE(channel->Play()) << "nothing prepared";
-    char bytes[] = "RIFF";
-    ASSERT_TRUE(memory->PrepareFromMemory(bytes, 4));
-    std::memset(bytes, 0, sizeof bytes);  // the caller frees its buffer
+    std::vector<uint8_t> wav =
+        host::encode_sound(host::SoundFileFormat::kWav16, 8000, 1, host::sine_wave(440, 0.5, 8000, 1, 80));
+    ASSERT_TRUE(memory->PrepareFromMemory(wav.data(), static_cast<int>(wav.size())));
+    const std::string prepared = host::events().back();
+    std::fill(wav.begin(), wav.end(), 0);  // the caller frees its buffer
     EXPECT_EQ(sound->GetUnuseChannel(), 1);
     EXPECT_TRUE(channel->Play());
     EXPECT_TRUE(channel->IsPlay());
     EXPECT_TRUE(channel->Unprepare());
     EXPECT_FALSE(channel->IsPlay());
     EXPECT_EQ(sound->GetUnuseChannel(), 0);
+    char not_a_sound[] = "RIFF";
+    EXPECT_FALSE(memory->PrepareFromMemory(not_a_sound, 4));
     EXPECT_FALSE(memory->PrepareFromMemory(nullptr, 4));
-    EXPECT_FALSE(memory->PrepareFromMemory(bytes, 0));
-    EXPECT_EQ(host::events(), std::vector<std::string>({"Chimewell2.Play 0", "Chimewell2.PrepareFromMemory 0 4 52494646",
-                                                        "Chimewell2.Play 0", "Chimewell2.Unprepare 0",
+    EXPECT_FALSE(memory->PrepareFromMemory(wav.data(), 0));
+    EXPECT_EQ(prepared.rfind("Chimewell2.PrepareFromMemory 0 " + std::to_string(wav.size()) + " 52494646", 0), 0u);
+    EXPECT_EQ(host::events(), std::vector<std::string>({"Chimewell2.Play 0", prepared, "Chimewell2.Play 0",
+                                                        "Chimewell2.Unprepare 0", "Chimewell2.PrepareFromMemory 0 failed",
                                                         "Chimewell2.PrepareFromMemory 0 failed",
                                                         "Chimewell2.PrepareFromMemory 0 failed"}));
 }
@@ -211,7 +217,10 @@ TEST_F(SoundChannels, PrepareFromMemoryKeepsACopy) {
 TEST_F(SoundChannels, FadesRunOnThePlatformClock) {
     IMusic* channel = sound->GetIMusic(2);
     auto* fade = static_cast<IMusicFade*>(channel->QueryFacet(IID_IMusicFade));
-    ASSERT_TRUE(channel->Prepare(5));
+    auto* memory = static_cast<IMusicMemory*>(channel->QueryFacet(IID_IMusicMemory));
+    const std::vector<uint8_t> wav =
+        host::encode_sound(host::SoundFileFormat::kWav16, 8000, 1, host::sine_wave(440, 0.5, 8000, 1, 80));
+    ASSERT_TRUE(memory->PrepareFromMemory(wav.data(), static_cast<int>(wav.size())));
     ASSERT_TRUE(channel->Play());
     EXPECT_TRUE(fade->Fade(0, 40, false));
     EXPECT_FALSE(fade->IsFade()) << "time 0 sets the volume at once";

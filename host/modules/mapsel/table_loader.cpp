@@ -1,14 +1,15 @@
-// Mapsel: the table loader. Its table file is text: the version on the first line, then one row of
-// whitespace-separated numbers per line, every row as long as the first.
+// Mapsel: the table loader. It reads the binary table layout of host/wai_table.h; a file that does
+// not parse leaves the loader's table as it was.
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <vector>
 
-#include "platform/faults.h"
 #include "host/module_export.h"
 #include "host/ref_counted.h"
+#include "host/wai_table.h"
 #include "interfaces/guids.h"
 #include "interfaces/table_loader.h"
+#include "platform/faults.h"
 
 namespace host {
 namespace {
@@ -23,32 +24,23 @@ public:
     TableLoader2() : RefCounted("IXXILoader2") {}
 
     bool Load(const char* path) override {
-        rows_.clear();
-        std::ifstream in(path ? path : "");
-        if (!in || !(in >> version_)) return false;
-        std::string line;
-        std::getline(in, line);
-        while (std::getline(in, line)) {
-            std::istringstream fields(line);
-            std::vector<int> row;
-            for (int v; fields >> v;) row.push_back(v);
-            if (row.empty()) continue;
-            if (!rows_.empty() && row.size() != rows_.front().size()) return false;
-            rows_.push_back(std::move(row));
-        }
-        return true;
+        if (!path || platform::should_fail("IXXILoader2.Load")) return false;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return parse_wai(bytes, table_) == WaiError::kNone;
     }
-    int GetVersion() override { return version_; }
-    int GetNumofRow() override { return static_cast<int>(rows_.size()); }
-    int GetNumofDWORD() override { return rows_.empty() ? 0 : static_cast<int>(rows_.front().size()); }
+    int GetVersion() override { return static_cast<int>(table_.version); }
+    int GetNumofRow() override { return static_cast<int>(table_.rows()); }
+    int GetNumofDWORD() override { return static_cast<int>(table_.columns); }
+    // 0 outside the table.
     int Get(int row, int column) override {
-        if (row < 0 || row >= GetNumofRow() || column < 0 || column >= GetNumofDWORD()) return 0;
-        return rows_[row][column];
+        if (row < 0 || column < 0 || row >= GetNumofRow() || column >= GetNumofDWORD()) return 0;
+        return table_.values[static_cast<size_t>(row) * table_.columns + static_cast<size_t>(column)];
     }
 
 private:
-    int version_ = 0;
-    std::vector<std::vector<int>> rows_;
+    WaiTable table_{0, 0, {}};
 };
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "host/audio_clip.h"
+
+#include <samplerate.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace host {
+namespace {
+
+// libsndfile reads the bytes through these callbacks, so nothing touches the disk.
+struct MemoryFile {
+    std::span<const uint8_t> bytes;
+    sf_count_t position = 0;
+};
+
+sf_count_t memory_length(void* user) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size()); }
+
+sf_count_t memory_seek(sf_count_t offset, int whence, void* user) {
+    auto* file = static_cast<MemoryFile*>(user);
+    const sf_count_t size = static_cast<sf_count_t>(file->bytes.size());
+    sf_count_t base = whence == SEEK_CUR ? file->position : whence == SEEK_END ? size : 0;
+    file->position = std::clamp<sf_count_t>(base + offset, 0, size);
+    return file->position;
+}
+
+sf_count_t memory_read(void* out, sf_count_t count, void* user) {
+    auto* file = static_cast<MemoryFile*>(user);
+    const sf_count_t left = static_cast<sf_count_t>(file->bytes.size()) - file->position;
+    const sf_count_t n = std::clamp<sf_count_t>(count, 0, left);
+    if (n > 0) std::memcpy(out, file->bytes.data() + file->position, static_cast<size_t>(n));
+    file->position += n;
+    return n;
+}
+
+sf_count_t memory_write(const void*, sf_count_t, void*) { return 0; }
+sf_count_t memory_tell(void* user) { return static_cast<MemoryFile*>(user)->position; }
+
+class SoundFile {
+public:
+    explicit SoundFile(SNDFILE* file) : file_(file) {}
+    ~SoundFile() {
+        if (file_) sf_close(file_);
+    }
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
+    SNDFILE* get() const { return file_; }
+
+private:
+    SNDFILE* file_;
+};
+
+// The file's channels as stereo: mono goes to both sides, more than two keep the first pair.
+std::vector<float> to_stereo(const std::vector<int16_t>& samples, int channels) {
+    const size_t frames = samples.size() / static_cast<size_t>(channels);
+    std::vector<float> stereo(frames * 2);
+    for (size_t f = 0; f < frames; ++f) {
+        const int16_t* in = &samples[f * static_cast<size_t>(channels)];
+        stereo[2 * f] = in[0] / 32768.0f;
+        stereo[2 * f + 1] = (channels > 1 ? in[1] : in[0]) / 32768.0f;
+    }
+    return stereo;
+}
+
+}  // namespace
+
+std::vector<float> resample(std::span<const float> frames, int channels, int from_rate, int to_rate) {
+    if (channels <= 0 || from_rate <= 0 || to_rate <= 0) return {};
+    const size_t in_frames = frames.size() / static_cast<size_t>(channels);
+    if (from_rate == to_rate) return {frames.begin(), frames.end()};
+    const double ratio = static_cast<double>(to_rate) / from_rate;
+    const size_t out_frames = static_cast<size_t>(std::ceil(in_frames * ratio)) + 1;
+    std::vector<float> out(out_frames * static_cast<size_t>(channels));
+    SRC_DATA data{};
+    data.data_in = frames.data();
+    data.data_out = out.data();
+    data.input_frames = static_cast<long>(in_frames);
+    data.output_frames = static_cast<long>(out_frames);
+    data.src_ratio = ratio;
+    if (src_simple(&data, SRC_SINC_BEST_QUALITY, channels) != 0) return {};
+    out.resize(static_cast<size_t>(data.output_frames_gen) * static_cast<size_t>(channels));
+    return out;
+}
+
+ClipError decode_clip(std::span<const uint8_t> bytes, AudioClip& clip) {
+    MemoryFile memory{bytes};
+    SF_VIRTUAL_IO io{memory_length, memory_seek, memory_read, memory_write, memory_tell};
+    SF_INFO info{};
+    SoundFile file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+    if (!file.get()) return ClipError::kFormatUnsupported;
+    if (info.channels < 1 || info.channels > 8 || info.samplerate < 1 || info.samplerate > 384000)
+        return ClipError::kFormatUnsupported;
+    if (info.frames < 1) return ClipError::kDataTruncated;
+    if (info.frames > kMaxClipFrames) return ClipError::kClipTooLong;
+    // Float data (Vorbis, float WAV) is scaled to the 16-bit range instead of clipped.
+    sf_command(file.get(), SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+    AudioClip decoded;
+    decoded.rate = info.samplerate;
+    decoded.channels = info.channels;
+    decoded.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+    const sf_count_t got = sf_readf_short(file.get(), decoded.samples.data(), info.frames);
+    // A file cut short decodes fewer frames than its header counts; playing the part would hide the
+    // damage, so it is refused like any other broken file.
+    if (got != info.frames || sf_error(file.get()) != SF_ERR_NO_ERROR) return ClipError::kDataTruncated;
+    decoded.mix = resample(to_stereo(decoded.samples, decoded.channels), 2, decoded.rate, kMixRate);
+    if (decoded.mix.empty()) return ClipError::kResampleFailed;
+    clip = std::move(decoded);
+    return ClipError::kNone;
+}
+
+}  // namespace host
