@@ -64,6 +64,26 @@ std::vector<float> to_stereo(const std::vector<int16_t>& samples, int channels) 
     return stereo;
 }
 
+uint32_t read_le32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// libsndfile plays a RIFF file whose data chunk runs past the end of the file as far as it goes.
+// Such a file was cut short in copying, so it is caught here: the data chunk must fit. A size of 0
+// or 0xFFFFFFFF is a writer that did not know the length, not a cut.
+bool riff_data_cut_short(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return false;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const uint32_t size = read_le32(bytes.data() + at + 4);
+        if (std::memcmp(bytes.data() + at, "data", 4) == 0)
+            return size != 0 && size != 0xFFFFFFFFu && uint64_t{size} > bytes.size() - (at + 8);
+        at += 8 + uint64_t{size} + (size & 1);
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<float> resample(std::span<const float> frames, int channels, int from_rate, int to_rate) {
@@ -85,6 +105,7 @@ std::vector<float> resample(std::span<const float> frames, int channels, int fro
 }
 
 ClipError decode_clip(std::span<const uint8_t> bytes, AudioClip& clip) {
+    if (riff_data_cut_short(bytes)) return ClipError::kDataTruncated;
     MemoryFile memory{bytes};
     SF_VIRTUAL_IO io{memory_length, memory_seek, memory_read, memory_write, memory_tell};
     SF_INFO info{};
@@ -94,8 +115,6 @@ ClipError decode_clip(std::span<const uint8_t> bytes, AudioClip& clip) {
         return ClipError::kFormatUnsupported;
     if (info.frames < 1) return ClipError::kDataTruncated;
     if (info.frames > kMaxClipFrames) return ClipError::kClipTooLong;
-    // Float data (Vorbis, float WAV) is scaled to the 16-bit range instead of clipped.
-    sf_command(file.get(), SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
     AudioClip decoded;
     decoded.rate = info.samplerate;
     decoded.channels = info.channels;
