@@ -109,7 +109,47 @@
     X(int, SetWP, (int nCG))                                   \
     X(int, SetWP_Color, (int r, int g, int b))                 \
     X(int, WP_SetSP, (int nSP))                                \
-    X(int, WP_GetSP, (int nSP))
+    X(int, WP_GetSP, (int nSP))                                \
+    /* sound effects */                                        \
+    X(int, Sound_Prepare, (int nCh, int nNum))                 \
+    X(int, Sound_PrepareFromFile, (int nCh, IString * path))   \
+    X(int, Sound_PrepareFromMemory, (int nCh, const void* data, int nSize)) \
+    X(int, Sound_Unprepare, (int nCh))                         \
+    X(int, Sound_Play, (int nCh))                              \
+    X(int, Sound_Stop, (int nCh))                              \
+    X(int, Sound_IsPlay, (int nCh))                            \
+    X(int, Sound_Fade, (int nCh, int nTime, int nVolume, int bStop)) \
+    X(int, Sound_IsFade, (int nCh))                            \
+    X(int, Sound_StopFade, (int nCh))                          \
+    X(int, Sound_GetTimeLength, (int nCh))                     \
+    X(int, Sound_GetGroupNum, (int nCh))                       \
+    X(int, Sound_GetGroupNumFromDataNum, (int nNum))           \
+    X(int, Sound_GetUnuseChannel, ())                          \
+    X(int, Sound_IsExist, (int nNum))                          \
+    /* music */                                                \
+    X(int, Music_Prepare, (int nCh, int nNum))                 \
+    X(int, Music_Unprepare, (int nCh))                         \
+    X(int, Music_Play, (int nCh))                              \
+    X(int, Music_Stop, (int nCh))                              \
+    X(int, Music_IsPlay, (int nCh))                            \
+    X(int, Music_IsExist, (int nNum))                          \
+    X(int, Music_Fade, (int nCh, int nTime, int nVolume, int bStop)) \
+    X(int, Music_StopFade, (int nCh))                          \
+    X(int, Music_IsFade, (int nCh))                            \
+    X(int, Music_Pause, (int nCh))                             \
+    X(int, Music_Restart, (int nCh))                           \
+    X(int, Music_IsPause, (int nCh))                           \
+    X(int, Music_GetPos, (int nCh))                            \
+    X(int, Music_GetLength, (int nCh))                         \
+    X(int, Music_GetSamplePos, (int nCh))                      \
+    X(int, Music_GetSampleLength, (int nCh))                   \
+    X(int, Music_Seek, (int nCh, int nPos))                    \
+    X(int, Music_SetLoopCount, (int nCh, int nCount))          \
+    X(int, Music_GetLoopCount, (int nCh))                      \
+    X(int, Music_SetLoopStartPos, (int nCh, int dwPos))        \
+    X(int, Music_SetLoopEndPos, (int nCh, int dwPos))          \
+    X(int, Music_GetFormat, (int nCh, int* pnSamplesPerSec, int* pnBitsPerSample, int* pnChannels)) \
+    X(int, Music_GetSampleData, (int nCh, IArray * array, int nStart))
 
 #ifndef VK_EXPORT_LISTS_ONLY
 VESPERKIT_EXPORTS(VK_DECLARE_EXPORT)

@@ -73,6 +73,16 @@ struct Param<IPage*> {
     }
 };
 
+// Raw bytes for an address parameter (a sound file in memory): the bytes of a string literal, whose
+// \xHH escapes can spell any byte, or of a string variable.
+template <>
+struct Param<const void*> {
+    static constexpr ParamKind kind = ParamKind::kBytes;
+    static const void* take(CallContext& c, const std::vector<Argument>& a, size_t& next) {
+        return Param<IString*>::take(c, a, next)->Get();
+    }
+};
+
 template <>
 struct Param<IHostcore*> {
     static constexpr ParamKind kind = ParamKind::kHost;
@@ -143,7 +153,8 @@ std::string check_arguments(const ExportEntry& entry, const std::vector<Argument
         const bool fits = (p == ParamKind::kInt && a == Argument::Kind::kInt) ||
                           (p == ParamKind::kFloat && (a == Argument::Kind::kInt || a == Argument::Kind::kFloat)) ||
                           (p == ParamKind::kIntReference && a == Argument::Kind::kIntVariable) ||
-                          (p == ParamKind::kString && (a == Argument::Kind::kString || a == Argument::Kind::kStringVariable)) ||
+                          ((p == ParamKind::kString || p == ParamKind::kBytes) &&
+                           (a == Argument::Kind::kString || a == Argument::Kind::kStringVariable)) ||
                           (p == ParamKind::kArray && a == Argument::Kind::kArrayVariable) ||
                           (p == ParamKind::kStruct && a == Argument::Kind::kStructVariable);
         if (!fits) return "argument " + std::to_string(next) + " is of the wrong kind";

@@ -12,7 +12,7 @@
 
 namespace vesper_play {
 
-enum class ParamKind { kInt, kFloat, kIntReference, kString, kArray, kStruct, kHost, kUnsupported };
+enum class ParamKind { kInt, kFloat, kIntReference, kString, kBytes, kArray, kStruct, kHost, kUnsupported };
 
 struct CallResult {
     enum class Kind { kVoid, kInt, kFloat } kind = Kind::kVoid;

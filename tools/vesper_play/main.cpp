@@ -1,4 +1,4 @@
-// vesper-play SCENE [--assets DIR] [--out DIR] [--size WxH] [--codepage N]
+// vesper-play SCENE [--assets DIR] [--out DIR] [--audio-out FILE] [--size WxH] [--codepage N]
 //
 // Runs a scene file against the plug-ins on the reference host, on a virtual clock. Exit status: 0
 // when every check held, 1 when one failed, 2 when the scene could not be read or run.
@@ -18,7 +18,7 @@ namespace {
 
 int usage(const char* why) {
     std::cerr << "vesper-play: " << why << "\n"
-              << "usage: vesper-play SCENE [--assets DIR] [--out DIR] [--size WxH] [--codepage 932|936]\n";
+              << "usage: vesper-play SCENE [--assets DIR] [--out DIR] [--audio-out FILE] [--size WxH] [--codepage 932|936]\n";
     return 2;
 }
 
@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
             const char* v = value("--out");
             if (!v) return usage("--out needs a folder");
             options.out_dir = v;
+        } else if (arg == "--audio-out") {
+            const char* v = value("--audio-out");
+            if (!v) return usage("--audio-out needs a file");
+            options.audio_out = v;
         } else if (arg == "--lib") {
             const char* v = value("--lib");
             if (!v) return usage("--lib needs a folder");

@@ -281,6 +281,18 @@ Statement directive(const std::vector<Token>& tokens) {
         if (s.numbers[0] <= 0) throw LineError("!capture MS PREFIX, MS above 0, or !capture off");
         s.name = tokens[2].text;
         if (s.name.find('/') != std::string::npos) throw LineError("!capture MS PREFIX");
+    } else if (d == "!volume") {
+        s.kind = Statement::Kind::kVolume;
+        expect_count(tokens, 3, d);
+        s.numbers[0] = number_at(tokens, 1, "volume group");
+        s.numbers[1] = number_at(tokens, 2, "percent");
+        if (s.numbers[1] < 0 || s.numbers[1] > 100) throw LineError("!volume GROUP PERCENT, PERCENT 0 to 100");
+    } else if (d == "!mute") {
+        s.kind = Statement::Kind::kMute;
+        expect_count(tokens, 3, d);
+        s.numbers[0] = number_at(tokens, 1, "volume group");
+        if (tokens[2].text != "on" && tokens[2].text != "off") throw LineError("!mute GROUP on|off");
+        s.numbers[1] = tokens[2].text == "on";
     } else if (d == "!load") {
         s.kind = Statement::Kind::kLoad;
         expect_count(tokens, 2, d);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "host/audio_mixer.h"
 #include "host/png_codec.h"
 #include "platform/codepage.h"
 #include "platform/modules.h"
@@ -66,9 +67,18 @@ Runner::Runner(PlayerOptions options, std::ostream& log)
     // A plug-in that keeps the script thread (the logo's Run) moves the virtual clock by pumping
     // messages: one display refresh at 60 Hz each.
     host_.win_msg.wait_per_pump(16);
+    // The mix is written as the virtual clock moves: after each statement, the time it took.
+    if (!options_.audio_out.empty()) {
+        audio_sink_ = std::make_unique<host::WavFileSink>(options_.audio_out);
+        host::mixer().set_sink(audio_sink_.get());
+    }
+    host::mixer().restart_at(clock_.tick_ms());
 }
 
 Runner::~Runner() {
+    host::mixer().render_until(clock_.tick_ms());
+    host::mixer().set_sink(nullptr);
+    audio_sink_.reset();
     host_.main_surface.on_present = nullptr;
     host_.release_root();
     platform::set_message_box_sink(nullptr);
@@ -76,6 +86,10 @@ Runner::~Runner() {
 }
 
 bool Runner::start() {
+    if (audio_sink_ && !audio_sink_->is_open()) {
+        log_ << "cannot write the mix to " << options_.audio_out << "\n";
+        return false;
+    }
     host_.load_service_modules(options_.lib_dir);
     platform::ModuleHandle engine = load_plugin("Vesperkit", 0);
     if (!engine) return false;
@@ -133,7 +147,10 @@ Outcome Runner::run(const Scene& scene) {
 }
 
 void Runner::execute(const Scene& scene, const std::vector<Statement>& statements) {
-    for (const Statement& s : statements) execute(scene, s);
+    for (const Statement& s : statements) {
+        execute(scene, s);
+        host::mixer().render_until(clock_.tick_ms());
+    }
 }
 
 void Runner::execute(const Scene& scene, const Statement& s) {
@@ -188,6 +205,8 @@ void Runner::execute(const Scene& scene, const Statement& s) {
     case K::kMouseOff: host_.input.set_cursor_off(); break;
     case K::kWheel: host_.wheel.roll(static_cast<int>(s.numbers[0]), static_cast<int>(s.numbers[1])); break;
     case K::kAdvance: clock_.advance(static_cast<uint32_t>(s.numbers[0])); break;
+    case K::kVolume: host_.volume.set_volume(static_cast<int>(s.numbers[0]), static_cast<int>(s.numbers[1])); break;
+    case K::kMute: host_.volume.set_mute(static_cast<int>(s.numbers[0]), s.numbers[1] != 0); break;
     case K::kRepeat:
         for (int64_t i = 0; i < s.numbers[0]; ++i) execute(scene, s.body);
         break;

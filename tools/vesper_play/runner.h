@@ -6,6 +6,7 @@
 
 #include "exports_table.h"
 #include "host/reference_host.h"
+#include "host/sound_file_writer.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/modules.h"
@@ -18,6 +19,7 @@ struct PlayerOptions {
     std::string lib_dir;      // where lib<Plugin>.so and the service modules are
     std::string assets_dir;   // cg/, wave/, data/, resource/, bgm/
     std::string out_dir = ".";
+    std::string audio_out;    // a WAV file for the mix, or empty
     int width = 800;
     int height = 600;
     int code_page = 932;
@@ -64,6 +66,7 @@ private:
     platform::MessageBoxAnswer pending_answer_ = platform::MessageBoxAnswer::kOk;
     bool checks_failed_ = false;
     uint32_t capture_start_ = 0, next_capture_ = 0;
+    std::unique_ptr<host::WavFileSink> audio_sink_;  // the mix of the whole run, when asked for
 };
 
 }  // namespace vesper_play

@@ -43,6 +43,8 @@ struct Statement {
         kRepeat,    // !repeat N ... !end
         kLoad,      // !load Plugin
         kCapture,   // !capture MS PREFIX | !capture off
+        kVolume,    // !volume GROUP PERCENT
+        kMute,      // !mute GROUP on|off
     };
     Kind kind = Kind::kCall;
     int line = 0;
@@ -52,7 +54,7 @@ struct Statement {
     std::optional<Expected> expected;
     Argument variable;                // kExpect
     std::vector<std::string> types;  // kArray, kStruct
-    int64_t numbers[2] = {0, 0};      // kErrors, kKey (vk, down), kMouse, kWheel, kAdvance, kRepeat, kCapture
+    int64_t numbers[2] = {0, 0};      // kErrors, kKey (vk, down), kMouse, kWheel, kAdvance, kRepeat, kCapture, kVolume, kMute
     std::vector<Statement> body;      // kRepeat
 };
 
