@@ -99,7 +99,7 @@ std::vector<float> resample(std::span<const float> frames, int channels, int fro
     data.input_frames = static_cast<long>(in_frames);
     data.output_frames = static_cast<long>(out_frames);
     data.src_ratio = ratio;
-    if (src_simple(&data, SRC_SINC_BEST_QUALITY, channels) != 0) return {};
+    if (src_simple(&data, SRC_SINC_MEDIUM_QUALITY, channels) != 0) return {};
     out.resize(static_cast<size_t>(data.output_frames_gen) * static_cast<size_t>(channels));
     return out;
 }
@@ -118,11 +118,22 @@ ClipError decode_clip(std::span<const uint8_t> bytes, AudioClip& clip) {
     AudioClip decoded;
     decoded.rate = info.samplerate;
     decoded.channels = info.channels;
-    decoded.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-    const sf_count_t got = sf_readf_short(file.get(), decoded.samples.data(), info.frames);
+    // Read in blocks rather than sized from the header: a forged frame count then costs only the
+    // memory of the frames that really decode.
+    constexpr sf_count_t kBlockFrames = 16384;
+    sf_count_t total = 0;
+    for (;;) {
+        const size_t at = decoded.samples.size();
+        decoded.samples.resize(at + static_cast<size_t>(kBlockFrames * info.channels));
+        const sf_count_t got = sf_readf_short(file.get(), decoded.samples.data() + at, kBlockFrames);
+        decoded.samples.resize(at + static_cast<size_t>(std::max<sf_count_t>(got, 0) * info.channels));
+        if (got <= 0) break;
+        total += got;
+        if (total > info.frames) return ClipError::kClipTooLong;
+    }
     // A file cut short decodes fewer frames than its header counts; playing the part would hide the
     // damage, so it is refused like any other broken file.
-    if (got != info.frames || sf_error(file.get()) != SF_ERR_NO_ERROR) return ClipError::kDataTruncated;
+    if (total != info.frames || sf_error(file.get()) != SF_ERR_NO_ERROR) return ClipError::kDataTruncated;
     decoded.mix = resample(to_stereo(decoded.samples, decoded.channels), 2, decoded.rate, kMixRate);
     if (decoded.mix.empty()) return ClipError::kResampleFailed;
     clip = std::move(decoded);

@@ -28,13 +28,13 @@ struct AudioClip {
 };
 
 inline constexpr int kMixRate = 44100;
-// About 30 minutes at 48 kHz: more than any sound effect or piece of music needs, and few enough
-// that a forged header cannot make the decoder allocate gigabytes.
-inline constexpr int64_t kMaxClipFrames = int64_t{48000} * 60 * 30;
+// Ten minutes at 48 kHz: more than any sound effect or piece of music needs, and few enough that a
+// forged header cannot make the decoder allocate gigabytes.
+inline constexpr int64_t kMaxClipFrames = int64_t{48000} * 60 * 10;
 
 ClipError decode_clip(std::span<const uint8_t> bytes, AudioClip& clip);
 
-// Rate conversion of interleaved float frames (libsamplerate, best sinc). Empty on failure.
+// Rate conversion of interleaved float frames (libsamplerate, medium sinc). Empty on failure.
 std::vector<float> resample(std::span<const float> frames, int channels, int from_rate, int to_rate);
 
 }  // namespace host
