@@ -8,7 +8,7 @@
 #include "platform/debug_output.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
-#include "vesperkit/frame/allocate.h"
+#include "vesperkit/base/allocate.h"
 #include "vesperkit/sound/sound_volume.h"
 
 namespace {

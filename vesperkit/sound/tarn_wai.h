@@ -6,7 +6,7 @@
 
 #include "interfaces/error_message.h"
 #include "interfaces/table_loader.h"
-#include "vesperkit/frame/ref_counted.h"
+#include "vesperkit/base/ref_counted.h"
 
 struct WaiEntry {
     int column0 = 0;  // kept, never read by the engine

@@ -1,17 +1,14 @@
 // Exports of the sound-effect channels. Without a started engine each answers 0.
-#include "interfaces/exports.h"
 #include "vesperkit/exports.h"
-#include "vesperkit/frame/tarn.h"
+#include "vesperkit/frame/started_root.h"
 
 namespace {
 
-CTarnSound* manager() { return g_pTARN ? g_pTARN->m_pITarnSound : nullptr; }
-
-// Runs `body` on the sound manager; 0 when there is none or anything throws.
+// Runs `body` on the sound manager, which a started root always has.
 template <class Body>
 int with_sound(Body&& body) {
-    return interfaces::guard_export(0, [&] {
-        CTarnSound* sound = manager();
+    return vesperkit::frame::with_started_root(0, [&](CTARN& root) {
+        CTarnSound* sound = root.tarn_sound();
         return sound ? static_cast<int>(body(*sound)) : 0;
     });
 }

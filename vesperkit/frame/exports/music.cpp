@@ -1,16 +1,15 @@
 // Exports of the music channels. Each first makes sure music is started (the music system is bound
 // on first use); when that fails, or there is no engine, it answers 0.
-#include "interfaces/exports.h"
 #include "vesperkit/exports.h"
-#include "vesperkit/frame/tarn.h"
+#include "vesperkit/frame/started_root.h"
 
 namespace {
 
 template <class Body>
 int with_music(Body&& body) {
-    return interfaces::guard_export(0, [&] {
-        if (!g_pTARN || !g_pTARN->InitMusicIfUninit() || !g_pTARN->m_pITarnMusic) return 0;
-        return static_cast<int>(body(*g_pTARN->m_pITarnMusic));
+    return vesperkit::frame::with_started_root(0, [&](CTARN& root) {
+        if (!root.InitMusicIfUninit() || !root.tarn_music()) return 0;
+        return static_cast<int>(body(*root.tarn_music()));
     });
 }
 
