@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/audio_channel.h"
+#include "host/event_log.h"
 #include "host/numbered_files.h"
 #include "platform/faults.h"
 #include "host/module_export.h"
@@ -33,6 +34,7 @@ public:
 
     MusicSystem() : RefCounted("IMusicSystem2") {}
     bool Init(IMusicHost* host, ITimer* timer) override {
+        record("Cantara.Init");
         return host && timer && !platform::should_fail("IMusicSystem2.Init");
     }
     IMusic* GetIMusic(int channel) override {
@@ -50,6 +52,7 @@ public:
         return number >= 0 && read_numbered_asset("bgm", number, bytes);
     }
     void SetVolumeValancer(IVolumeValancer* balancer) override {
+        record("Cantara.SetVolumeValancer");
         balancer_ = balancer;
         read_groups();
     }

@@ -2,8 +2,10 @@
 // not parse leaves the loader's table as it was.
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
+#include "host/event_log.h"
 #include "host/module_export.h"
 #include "host/ref_counted.h"
 #include "host/wai_table.h"
@@ -25,6 +27,7 @@ public:
 
     bool Load(const char* path) override {
         if (!path || platform::should_fail("IXXILoader2.Load")) return false;
+        record(std::string("Mapsel.Load ") + path);
         std::ifstream in(path, std::ios::binary);
         if (!in) return false;
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
