@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the project and plays the bundled demo scene with the scene player.
-# The frames the scene writes land in build/demo-out/.
+# The frames the scene writes land in build/demo-out/, the sound scene's mix in build/demo-out/sound.wav.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -10,4 +10,7 @@ cmake --build "$root/build/normal" -j "$(nproc)" --target vesper-play make-demo-
 "$root/build/normal/bin/make-demo-assets" "$root/build/demo-assets"
 "$root/build/normal/bin/vesper-play" "$root/examples/demo/demo.scene" \
   --assets "$root/build/demo-assets" --out "$root/build/demo-out"
-echo "demo finished; frames are in $root/build/demo-out/"
+# The sound scene: a sound effect and music made by the same generator, mixed into a WAV file.
+"$root/build/normal/bin/vesper-play" "$root/examples/demo/sound.scene" \
+  --assets "$root/build/demo-assets" --out "$root/build/demo-out" --audio-out "$root/build/demo-out/sound.wav"
+echo "demo finished; frames are in $root/build/demo-out/, the sound scene's mix in $root/build/demo-out/sound.wav"

@@ -8,8 +8,12 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "host/png_codec.h"
+#include "host/sound_file_writer.h"
+#include "host/wai_table.h"
 
 namespace {
 
@@ -76,6 +80,33 @@ host::Image star() {
     return image;
 }
 
+// The sound scene's sounds: a chime (880 Hz at half of full scale, half a second of 22.05 kHz
+// mono) as sound effect 1, a tune (220 Hz at 0.4, two seconds of 44.1 kHz stereo Ogg) as music 1,
+// and a sound-effect table that puts effect 1 in group 4 at rate 50.
+bool write_sounds(const std::string& root) {
+    std::error_code ec;
+    std::filesystem::create_directories(root + "/wave", ec);
+    std::filesystem::create_directories(root + "/bgm", ec);
+    using host::SoundFileFormat;
+    const struct {
+        std::string path;
+        std::vector<uint8_t> bytes;
+    } files[] = {
+        {root + "/wave/1.wav",
+         host::encode_sound(SoundFileFormat::kWav16, 22050, 1, host::sine_wave(880, 0.5, 22050, 1, 11025))},
+        {root + "/bgm/1.ogg",
+         host::encode_sound(SoundFileFormat::kOggVorbis, 44100, 2, host::sine_wave(220, 0.4, 44100, 2, 88200))},
+        {root + "/wave/wave.wai", host::write_wai({1, 4, {0, 0, -1, 100, 0, 0, 4, 50}})},
+    };
+    for (const auto& f : files) {
+        if (f.bytes.empty() || !host::write_file_atomically(f.path, f.bytes)) {
+            std::cerr << "cannot write " << f.path << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,5 +129,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return 0;
+    return write_sounds(argv[1]) ? 0 : 1;
 }

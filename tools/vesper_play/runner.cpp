@@ -1,5 +1,6 @@
 #include "runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -204,7 +205,13 @@ void Runner::execute(const Scene& scene, const Statement& s) {
     case K::kMouse: host_.input.set_cursor(static_cast<int>(s.numbers[0]), static_cast<int>(s.numbers[1])); break;
     case K::kMouseOff: host_.input.set_cursor_off(); break;
     case K::kWheel: host_.wheel.roll(static_cast<int>(s.numbers[0]), static_cast<int>(s.numbers[1])); break;
-    case K::kAdvance: clock_.advance(static_cast<uint32_t>(s.numbers[0])); break;
+    case K::kAdvance:
+        // In steps of 10 ms, mixing each, so that fades and ends are heard when they happen.
+        for (int64_t left = s.numbers[0]; left > 0; left -= 10) {
+            clock_.advance(static_cast<uint32_t>(std::min<int64_t>(left, 10)));
+            host::mixer().render_until(clock_.tick_ms());
+        }
+        break;
     case K::kVolume: host_.volume.set_volume(static_cast<int>(s.numbers[0]), static_cast<int>(s.numbers[1])); break;
     case K::kMute: host_.volume.set_mute(static_cast<int>(s.numbers[0]), s.numbers[1] != 0); break;
     case K::kRepeat:

@@ -27,6 +27,9 @@ public:
     void OnChangeThird(int, bool) override {}
 
     IMusicSystem2* music_system() const { return m_pIMusicSystem; }
+    // The "bgm" archive and the table loader the root hands over; kept for the music system's peers.
+    IVLTFile* bgm_archive() const { return m_pIVLTFileBGM; }
+    IXXILoader* table_loader() const { return m_pIXXILoader; }
 
     // The script operations; counts, positions, times and volumes pass through unchanged.
     bool prepare(int channel, int number);
@@ -61,8 +64,8 @@ private:
     IMusic* find(int channel, bool create);
 
     IMusicSystem2* m_pIMusicSystem;
-    IVLTFile* m_pIVLTFileBGM;     // kept for the music system's peers; not called here
-    IXXILoader* m_pIXXILoader;    // likewise
+    IVLTFile* m_pIVLTFileBGM;  // borrowed, never called here
+    IXXILoader* m_pIXXILoader;  // borrowed, never called here
     IErrorMessage* m_pIErrorMessage;
     std::map<int, IMusic*> channels_;  // borrowed from the music system
 };

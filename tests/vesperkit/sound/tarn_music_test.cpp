@@ -162,6 +162,26 @@ TEST_F(TarnMusic, VolumeNotificationsOnlyTellTheMusicSystem) {
     EXPECT_EQ(log, (Log{"OnVolumesChanged", "OnMutesChanged"}));
 }
 
+TEST(TarnMusicConstruction, TakesReferencesOnlyOnTheSystemAndTheReporter) {
+    Log log;
+    RecordingReporter reporter;
+    RecordingMusicSystem system(log);
+    FakeArchive bgm("bgm.vlt");
+    Counted<IXXILoader> loader;  // the first table loader has no operations of its own
+    {
+        CTarnMusic music(&bgm, &loader, &system, &reporter);
+        EXPECT_EQ(music.bgm_archive(), &bgm);
+        EXPECT_EQ(music.table_loader(), &loader);
+        EXPECT_EQ(loader.count, 1);
+        EXPECT_EQ(system.count, 2);
+        EXPECT_EQ(reporter.count, 2);
+        EXPECT_EQ(bgm.count, 1);
+    }
+    EXPECT_EQ(system.count, 1);
+    EXPECT_EQ(reporter.count, 1);
+    EXPECT_TRUE(log.empty()) << "nothing is asked of the system until a script does";
+}
+
 TEST(TarnMusicWithoutSystem, EveryOperationFails) {
     platform::clear_debug_lines();
     RecordingReporter reporter;
