@@ -22,10 +22,7 @@ public:
     int GetVersion() override { return static_cast<int>(table_.version); }
     int GetNumofRow() override { return static_cast<int>(table_.rows()); }
     int GetNumofDWORD() override { return static_cast<int>(table_.columns); }
-    int Get(int row, int column) override {
-        if (row < 0 || column < 0 || row >= GetNumofRow() || column >= GetNumofDWORD()) return 0;
-        return table_.values[static_cast<size_t>(row) * table_.columns + static_cast<size_t>(column)];
-    }
+    int Get(int row, int column) override { return table_.at(row, column); }
 
 private:
     const host::WaiTable& table_;

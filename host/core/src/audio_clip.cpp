@@ -7,36 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "sndfile_memory.h"
+
 namespace host {
 namespace {
-
-// libsndfile reads the bytes through these callbacks, so nothing touches the disk.
-struct MemoryFile {
-    std::span<const uint8_t> bytes;
-    sf_count_t position = 0;
-};
-
-sf_count_t memory_length(void* user) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size()); }
-
-sf_count_t memory_seek(sf_count_t offset, int whence, void* user) {
-    auto* file = static_cast<MemoryFile*>(user);
-    const sf_count_t size = static_cast<sf_count_t>(file->bytes.size());
-    sf_count_t base = whence == SEEK_CUR ? file->position : whence == SEEK_END ? size : 0;
-    file->position = std::clamp<sf_count_t>(base + offset, 0, size);
-    return file->position;
-}
-
-sf_count_t memory_read(void* out, sf_count_t count, void* user) {
-    auto* file = static_cast<MemoryFile*>(user);
-    const sf_count_t left = static_cast<sf_count_t>(file->bytes.size()) - file->position;
-    const sf_count_t n = std::clamp<sf_count_t>(count, 0, left);
-    if (n > 0) std::memcpy(out, file->bytes.data() + file->position, static_cast<size_t>(n));
-    file->position += n;
-    return n;
-}
-
-sf_count_t memory_write(const void*, sf_count_t, void*) { return 0; }
-sf_count_t memory_tell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
 class SoundFile {
 public:
@@ -106,10 +80,9 @@ std::vector<float> resample(std::span<const float> frames, int channels, int fro
 
 ClipError decode_clip(std::span<const uint8_t> bytes, AudioClip& clip) {
     if (riff_data_cut_short(bytes)) return ClipError::kDataTruncated;
-    MemoryFile memory{bytes};
-    SF_VIRTUAL_IO io{memory_length, memory_seek, memory_read, memory_write, memory_tell};
+    SndfileMemory memory(bytes);
     SF_INFO info{};
-    SoundFile file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+    SoundFile file(memory.open(SFM_READ, info));
     if (!file.get()) return ClipError::kFormatUnsupported;
     if (info.channels < 1 || info.channels > 8 || info.samplerate < 1 || info.samplerate > 384000)
         return ClipError::kFormatUnsupported;

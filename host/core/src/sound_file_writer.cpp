@@ -7,44 +7,10 @@
 #include <cstring>
 #include <numbers>
 
+#include "sndfile_memory.h"
+
 namespace host {
 namespace {
-
-struct GrowingFile {
-    std::vector<uint8_t> bytes;
-    sf_count_t position = 0;
-};
-
-sf_count_t grow_length(void* user) { return static_cast<sf_count_t>(static_cast<GrowingFile*>(user)->bytes.size()); }
-
-sf_count_t grow_seek(sf_count_t offset, int whence, void* user) {
-    auto* file = static_cast<GrowingFile*>(user);
-    const sf_count_t base = whence == SEEK_CUR ? file->position
-                            : whence == SEEK_END ? static_cast<sf_count_t>(file->bytes.size())
-                                                 : 0;
-    file->position = std::max<sf_count_t>(0, base + offset);
-    return file->position;
-}
-
-sf_count_t grow_read(void* out, sf_count_t count, void* user) {
-    auto* file = static_cast<GrowingFile*>(user);
-    const sf_count_t left = static_cast<sf_count_t>(file->bytes.size()) - file->position;
-    const sf_count_t n = std::clamp<sf_count_t>(count, 0, left);
-    if (n > 0) std::memcpy(out, file->bytes.data() + file->position, static_cast<size_t>(n));
-    file->position += n;
-    return n;
-}
-
-sf_count_t grow_write(const void* in, sf_count_t count, void* user) {
-    auto* file = static_cast<GrowingFile*>(user);
-    const size_t end = static_cast<size_t>(file->position + count);
-    if (end > file->bytes.size()) file->bytes.resize(end);
-    std::memcpy(file->bytes.data() + file->position, in, static_cast<size_t>(count));
-    file->position += count;
-    return count;
-}
-
-sf_count_t grow_tell(void* user) { return static_cast<GrowingFile*>(user)->position; }
 
 int sndfile_format(SoundFileFormat format) {
     switch (format) {
@@ -59,18 +25,17 @@ int sndfile_format(SoundFileFormat format) {
 
 std::vector<uint8_t> encode_sound(SoundFileFormat format, int rate, int channels, std::span<const int16_t> samples) {
     if (channels < 1) return {};
-    GrowingFile file;
-    SF_VIRTUAL_IO io{grow_length, grow_seek, grow_read, grow_write, grow_tell};
+    SndfileMemory file;
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
     info.format = sndfile_format(format);
-    SNDFILE* out = sf_open_virtual(&io, SFM_WRITE, &info, &file);
+    SNDFILE* out = file.open(SFM_WRITE, info);
     if (!out) return {};
     const sf_count_t frames = static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels));
     const bool written = sf_writef_short(out, samples.data(), frames) == frames;
     sf_close(out);
-    return written ? std::move(file.bytes) : std::vector<uint8_t>{};
+    return written ? file.take_written() : std::vector<uint8_t>{};
 }
 
 std::vector<int16_t> sine_wave(double frequency, double amplitude, int rate, int channels, size_t frames) {

@@ -21,6 +21,12 @@ struct WaiTable {
     std::vector<int32_t> values;  // row after row
 
     uint32_t rows() const { return columns ? static_cast<uint32_t>(values.size() / columns) : 0; }
+    // The number at (row, column); 0 outside the table, as the table loader answers.
+    int32_t at(int row, int column) const {
+        if (row < 0 || column < 0 || static_cast<uint32_t>(row) >= rows() || static_cast<uint32_t>(column) >= columns)
+            return 0;
+        return values[static_cast<size_t>(row) * columns + static_cast<size_t>(column)];
+    }
 };
 
 enum class WaiError {
