@@ -124,8 +124,11 @@ public:
 private:
     template <class... Ints>
     bool note(const char* operation, Ints... values) {
-        std::string line = std::string(operation) + " " + std::to_string(number_);
-        ((line += " " + std::to_string(values)), ...);
+        std::string line = operation;
+        for (int v : {number_, values...}) {
+            line += ' ';
+            line += std::to_string(v);
+        }
         log_.push_back(line);
         return !refuse.count(operation);
     }
