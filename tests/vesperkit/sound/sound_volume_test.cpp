@@ -16,9 +16,9 @@ TEST(SoundVolume, KeepsItsOwnGroupAndTellsTheMusicSystemOfEveryChange) {
     Log log;
     RecordingMusicSystem system(log);
     RecordingSound service(log);
+    FakeArchive wave("");  // outlives the manager, which releases it
     CTarnMusic music(nullptr, nullptr, &system, nullptr);
     CTarnSound sound(2);
-    FakeArchive wave("");
     ASSERT_TRUE(sound.Init(nullptr, &service, &wave, nullptr));
     CSoundVolume master;
     master.group_ = 0;
@@ -51,8 +51,8 @@ TEST(SoundVolume, KeepsItsOwnGroupAndTellsTheMusicSystemOfEveryChange) {
 TEST(SoundVolume, TheSubMasterScalesOnlyGroupsFromFour) {
     Log log;
     RecordingSound service(log);
-    CTarnSound sound(2);
     FakeArchive wave("");
+    CTarnSound sound(2);
     ASSERT_TRUE(sound.Init(nullptr, &service, &wave, nullptr));
     CSoundVolume master, sub;
     master.group_ = 0;
