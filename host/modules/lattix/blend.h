@@ -55,7 +55,25 @@ BlendRow avx2_row(BlendOp op);
 // pinned on the reference or on one fast path.
 enum class BlendPath { kReference, kSse2, kAvx2 };
 void limit_blend_path(BlendPath widest);
+BlendPath blend_path_limit();
 bool processor_has_avx2();
+
+// The row a blend of op takes: the widest fast path the limit allows on this processor, else the
+// reference. Chosen once per call, never per pixel.
+BlendRow blend_row(BlendOp op);
+
+// Narrows the widest path for its lifetime and puts back the limit it found, also when a test's
+// failed assertion leaves the scope early.
+class ScopedBlendPath {
+public:
+    explicit ScopedBlendPath(BlendPath widest) : before_(blend_path_limit()) { limit_blend_path(widest); }
+    ~ScopedBlendPath() { limit_blend_path(before_); }
+    ScopedBlendPath(const ScopedBlendPath&) = delete;
+    ScopedBlendPath& operator=(const ScopedBlendPath&) = delete;
+
+private:
+    BlendPath before_;
+};
 
 // round(v / 255) for 0 <= v <= 255 * 255.
 constexpr int div255(int v) { return (v + 127) / 255; }
