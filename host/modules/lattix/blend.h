@@ -16,7 +16,8 @@
 //   kAlphaMapAdd       d = min(255, d + scale(s, alpha))
 //   kAlphaMapAddRate   d = min(255, d + scale(s, scale(alpha, rate)))
 //
-// A source without an alpha map counts as opaque (alpha 255). Rates outside 0-255 are clamped.
+// A source without an alpha map counts as opaque (alpha 255) unless the caller asks for its fourth
+// bytes. Rates outside 0-255 are clamped.
 #include <cstdint>
 
 #include "interfaces/surface.h"
@@ -37,8 +38,12 @@ enum class BlendOp {
 };
 constexpr int kBlendOpCount = 10;
 
+// What an alpha-map blend weighs a source without an alpha map by: IGraph3 counts it as opaque, the
+// logo's drawing table by each pixel's fourth byte.
+enum class MissingAlphaMap { kOpaque, kFourthBytes };
+
 void blend(BlendOp op, ISurface* destination, int destination_x, int destination_y, ISurface* source, int source_x,
-           int source_y, int width, int height, int rate);
+           int source_y, int width, int height, int rate, MissingAlphaMap missing = MissingAlphaMap::kOpaque);
 
 // One row: n pixels of destination and source, the source's alpha bytes (null for ops without).
 using BlendRow = void (*)(uint8_t* destination, const uint8_t* source, const uint8_t* alpha, int n, int rate);

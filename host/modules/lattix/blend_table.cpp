@@ -64,13 +64,14 @@ BlendRow blend_row(BlendOp op) {
 }
 
 void blend(BlendOp op, ISurface* destination, int destination_x, int destination_y, ISurface* source, int source_x,
-           int source_y, int width, int height, int rate) {
+           int source_y, int width, int height, int rate, MissingAlphaMap missing) {
     if (!destination || !source || !destination->HasPixel() || !source->HasPixel()) return;
     if (destination->GetBitsPerPixel() != 32 || source->GetBitsPerPixel() != 32) return;
     Area a{destination_x, destination_y, source_x, source_y, width, height};
     if (!clip(a, destination, source)) return;
     rate = std::clamp(rate, 0, 255);
-    if (!source->HasAlphaMap()) op = without_alpha(op, rate);
+    const bool fourth_bytes = uses_alpha(op) && !source->HasAlphaMap() && missing == MissingAlphaMap::kFourthBytes;
+    if (!source->HasAlphaMap() && !fourth_bytes) op = without_alpha(op, rate);
     const BlendRow row = blend_row(op);
     const bool alpha = uses_alpha(op);
     const int n = static_cast<int>(a.w);
@@ -78,14 +79,20 @@ void blend(BlendOp op, ISurface* destination, int destination_x, int destination
     // Within one surface, a blend that moves down walks from the bottom row up, so that no source
     // row is read after it was written; a blend along one row reads from a copy of it.
     const bool upwards = destination == source && a.dy > a.sy;
-    std::vector<uint8_t> source_copy;
+    std::vector<uint8_t> source_copy, weights(fourth_bytes ? size_t(n) : 0);
     for (int64_t i = 0; i < a.h; ++i) {
         const int64_t y = upwards ? a.h - 1 - i : i;
         uint8_t* d = destination->GetPixelAddress(int(a.dx), int(a.dy + y));
         const uint8_t* s = source->GetPixelAddress(int(a.sx), int(a.sy + y));
         if (!d || !s) continue;
-        const uint8_t* alpha_row = alpha ? source->GetAlphaAddress(int(a.sx), int(a.sy + y)) : nullptr;
-        if (alpha && !alpha_row) continue;  // a map it claims but cannot show: nothing to weigh by
+        const uint8_t* alpha_row = nullptr;
+        if (fourth_bytes) {
+            for (int x = 0; x < n; ++x) weights[size_t(x)] = s[size_t(x) * 4 + 3];
+            alpha_row = weights.data();
+        } else if (alpha) {
+            alpha_row = source->GetAlphaAddress(int(a.sx), int(a.sy + y));
+            if (!alpha_row) continue;  // a map it claims but cannot show: nothing to weigh by
+        }
         if (overlaps(s, d, row_bytes)) {
             source_copy.assign(s, s + row_bytes);
             s = source_copy.data();
