@@ -217,19 +217,20 @@ FileError SystemFileSystem::read_file(const std::string& path, std::vector<uint8
     if (FileError e = open_regular(path, fd, st); e != FileError::kNone) return e;
     std::vector<uint8_t> read;
     try {
-        read.reserve(static_cast<size_t>(st.st_size));
+        // One byte more than the size lets the read that finds the end land without growing the
+        // buffer, which would hold the file twice for a moment; a file that grows meanwhile
+        // still reads whole, a block at a time.
+        read.resize(static_cast<size_t>(st.st_size) + 1);
+        size_t used = 0;
         for (;;) {
-            const size_t used = read.size();
-            read.resize(used + kBlockBytes);
-            const ssize_t got = ::read(fd.get(), read.data() + used, kBlockBytes);
-            if (got < 0 && errno == EINTR) {
-                read.resize(used);
-                continue;
-            }
+            if (used == read.size()) read.resize(used + kBlockBytes);
+            const ssize_t got = ::read(fd.get(), read.data() + used, std::min(kBlockBytes, read.size() - used));
+            if (got < 0 && errno == EINTR) continue;
             if (got < 0) return from_errno(errno);
-            read.resize(used + static_cast<size_t>(got));
             if (got == 0) break;
+            used += static_cast<size_t>(got);
         }
+        read.resize(used);
     } catch (const std::bad_alloc&) {
         return FileError::kIoFailed;
     }

@@ -20,29 +20,24 @@ void CsvCells::reserve(size_t cells, size_t text_bytes, size_t rows) {
 }
 
 bool CsvCells::add_cell(std::string_view bytes) {
-    // One entry is kept free for end_row() of a row without cells.
-    if (bytes.size() > kMaxTextBytes - text_.size() || entries_.size() + 1 >= kMaxEntries) return false;
-    text_.append(bytes);
-    entries_.push_back(static_cast<uint32_t>(text_.size()));
-    return true;
+    const size_t end = text_end();
+    if (bytes.size() > kMaxTextBytes - end) return false;
+    text_.resize(end);
+    text_.insert(text_.end(), bytes.begin(), bytes.end());
+    if (close_cell(text_.size())) return true;
+    text_.resize(end);
+    return false;
 }
 
-bool CsvCells::end_row() {
-    if (row_count_ >= kMaxRows || entries_.size() >= kMaxEntries) return false;
-    if (row_count_ % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(row_begin_));
-    const size_t cells = entries_.size() - row_begin_;
-    if (cells == 0) entries_.push_back(static_cast<uint32_t>(text_.size()) | kNoCell);
-    entries_.back() |= kRowEnd;
-    widest_ = std::max(widest_, cells);
-    ++row_count_;
-    row_begin_ = entries_.size();
-    return true;
+void CsvCells::adopt_buffer(std::vector<uint8_t>&& bytes) { text_ = std::move(bytes); }
+
+void CsvCells::trim_buffer() {
+    text_.resize(text_end());
+    // A file of mostly line ends and commas leaves most of its buffer unused.
+    if (text_.capacity() / 2 > text_.size()) text_.shrink_to_fit();
 }
 
-void CsvCells::abandon_row() {
-    text_.resize(row_begin_ == 0 ? 0 : (entries_[row_begin_ - 1] & kOffsetMask));
-    entries_.resize(row_begin_);
-}
+void CsvCells::abandon_row() { entries_.resize(row_begin_); }
 
 size_t CsvCells::first_entry(size_t row) const {
     if (row == cached_row_) return cached_first_;
@@ -77,7 +72,7 @@ std::string_view CsvCells::entry_text(size_t e) const {
     }
     const size_t begin = e == 0 ? 0 : (entries_[e - 1] & kOffsetMask);
     const size_t end = entries_[e] & kOffsetMask;
-    return std::string_view(text_).substr(begin, end - begin);
+    return std::string_view(reinterpret_cast<const char*>(text_.data()) + begin, end - begin);
 }
 
 std::optional<std::string_view> CsvCells::cell(size_t row, size_t column) const {
@@ -103,7 +98,7 @@ void CsvCells::fold_edits() {
 std::optional<CsvCells> CsvCells::reshaped(size_t rows, size_t columns) const {
     CsvCells out;
     size_t text = 0;
-    if (edits_.empty()) text = text_.size();
+    if (edits_.empty()) text = text_end();
     else walk([&](std::string_view cell) { text += cell.size(); }, [] {});
     out.reserve(entries_.size(), text, rows);
     size_t row = 0;

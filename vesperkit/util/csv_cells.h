@@ -34,8 +34,33 @@ public:
     void reserve(size_t cells, size_t text_bytes, size_t rows);
     // False, and nothing added, when the cell does not fit the limits above.
     bool add_cell(std::string_view bytes);
+
+    // Building in place, without a second copy of a file: the empty table takes the file's bytes
+    // as its buffer; the reader moves each cell's bytes down to where the previous cell ended
+    // (buffer() + text_end(); a cell never takes more bytes than it had in the file) and closes it
+    // at its new end; trim_buffer() drops what lies beyond the last cell.
+    void adopt_buffer(std::vector<uint8_t>&& bytes);
+    uint8_t* buffer() { return text_.data(); }
+    size_t text_end() const { return entries_.empty() ? 0 : (entries_.back() & kOffsetMask); }
+    bool close_cell(size_t end) {
+        // One entry is kept free for end_row() of a row without cells.
+        if (end > kMaxTextBytes || entries_.size() + 1 >= kMaxEntries) return false;
+        entries_.push_back(static_cast<uint32_t>(end));
+        return true;
+    }
+    void trim_buffer();
     // Closes the row begun by the cells added since the last end_row(); false beyond kMaxRows.
-    bool end_row();
+    bool end_row() {
+        if (row_count_ >= kMaxRows || entries_.size() >= kMaxEntries) return false;
+        if (row_count_ % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(row_begin_));
+        const size_t cells = entries_.size() - row_begin_;
+        if (cells == 0) entries_.push_back(static_cast<uint32_t>(text_end()) | kNoCell);
+        entries_.back() |= kRowEnd;
+        if (cells > widest_) widest_ = cells;
+        ++row_count_;
+        row_begin_ = entries_.size();
+        return true;
+    }
     // Drops the cells added since the last end_row().
     void abandon_row();
 
@@ -62,7 +87,7 @@ public:
             if (entries_[e] & kRowEnd) on_row_end();
         }
     }
-    size_t text_bytes() const { return text_.size(); }
+    size_t text_bytes() const { return text_end(); }
     size_t cell_count() const { return entries_.size(); }
 
     // The cells as strings, for comparisons.
@@ -79,7 +104,7 @@ private:
     std::string_view entry_text(size_t e) const;
     void fold_edits();
 
-    std::string text_;
+    std::vector<uint8_t> text_;
     std::vector<uint32_t> entries_;
     std::vector<uint32_t> blocks_;  // the first entry of rows 0, kRowsPerBlock, 2 × kRowsPerBlock…
     size_t row_count_ = 0;

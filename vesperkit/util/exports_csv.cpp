@@ -1,5 +1,9 @@
 // Exports of the CSV table. Without a table (the root failed to make one) each does nothing and
 // answers 0.
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "vesperkit/exports.h"
 #include "vesperkit/frame/export_guard.h"
 #include "vesperkit/frame/tarn.h"
@@ -34,8 +38,9 @@ void CSV_Get(IString* out, int line, int column) {
     vesperkit::guard_export([&] {
         if (!out) return;
         CCSVFile* csv = table();
-        const std::string* cell = csv ? csv->cell(line, column) : nullptr;
-        out->Set(cell ? cell->c_str() : "");
+        const std::optional<std::string_view> cell = csv ? csv->cell(line, column) : std::nullopt;
+        // The host takes a zero-terminated string; the table keeps its cells without terminators.
+        out->Set(cell ? std::string(*cell).c_str() : "");
     });
 }
 

@@ -57,8 +57,8 @@ TEST_F(CsvFileTest, LoadReadsTheFileNamedByAScriptPath) {
     EXPECT_EQ(csv->rows(), (CsvTable{{"a", "b"}, {"c"}}));
     EXPECT_EQ(csv->count_lines(), 2);
     EXPECT_EQ(csv->count_columns(), 2);
-    EXPECT_EQ(csv->cell(1, 1), nullptr);
-    ASSERT_NE(csv->cell(1, 0), nullptr);
+    EXPECT_EQ(csv->cell(1, 1), std::nullopt);
+    ASSERT_NE(csv->cell(1, 0), std::nullopt);
     EXPECT_EQ(*csv->cell(1, 0), "c");
 }
 
@@ -158,7 +158,7 @@ TEST(CsvFile, CellsAreNamedOnlyInsideTheirRow) {
     const Case cases[] = {{0, 0, true}, {0, 1, true}, {1, 0, true}, {1, 1, false}, {2, 0, false},
                           {-1, 0, false}, {0, -1, false}, {INT_MIN, INT_MIN, false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(csv->cell(c.line, c.column) != nullptr, c.exists) << c.line << "," << c.column;
+        EXPECT_EQ(csv->cell(c.line, c.column).has_value(), c.exists) << c.line << "," << c.column;
         EXPECT_EQ(csv->set(c.line, c.column, "new"), c.exists) << c.line << "," << c.column;
         EXPECT_EQ(csv->set_int(c.line, c.column, 5), c.exists) << c.line << "," << c.column;
     }
