@@ -137,6 +137,18 @@ TEST_F(CsvFileTest, AFailedSaveAnswersFalseAndKeepsThePreviousFile) {
     EXPECT_EQ(read_file(dir / "t.csv"), "changed,me\r\n");
 }
 
+// Saving to a table reached through a symbolic link writes the file behind it; the link stays.
+TEST_F(CsvFileTest, SaveThroughASymbolicLinkKeepsTheLink) {
+    write_file(dir / "real.csv", "old\r\n");
+    std::filesystem::create_symlink("real.csv", dir / "link.csv");
+    Table csv = make_table();
+    ASSERT_TRUE(csv->load((dir / "link.csv").c_str()));
+    ASSERT_TRUE(csv->set(0, 0, "new"));
+    ASSERT_TRUE(csv->save());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.csv"));
+    EXPECT_EQ(read_file(dir / "real.csv"), "new\r\n");
+}
+
 TEST_F(CsvFileTest, QuotedCellsSurviveASaveAndALoad) {
     Table csv = make_table("a,b,c\r\n");
     ASSERT_TRUE(csv->set(0, 0, "1,000"));
