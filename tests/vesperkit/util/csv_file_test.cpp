@@ -161,6 +161,18 @@ TEST_F(CsvFileTest, QuotedCellsSurviveASaveAndALoad) {
     EXPECT_EQ(back->rows(), csv->rows());
 }
 
+// A cell holding a line end is quoted, so its row stays one row in the file and reads back whole.
+TEST_F(CsvFileTest, CellsWithLineEndsKeepTheirRowsTogether) {
+    Table csv = make_table("a,b\r\nc\r\n");
+    ASSERT_TRUE(csv->set(0, 1, "two\nlines"));
+    ASSERT_TRUE(csv->set(1, 0, "x\r\ny"));
+    ASSERT_TRUE(csv->save_as((dir / "lines.csv").c_str()));
+    EXPECT_EQ(read_file(dir / "lines.csv"), "a,\"two\nlines\"\r\n\"x\r\ny\"\r\n");
+    Table back = make_table();
+    ASSERT_TRUE(back->load((dir / "lines.csv").c_str()));
+    EXPECT_EQ(back->rows(), (CsvTable{{"a", "two\nlines"}, {"x\r\ny"}}));
+}
+
 TEST(CsvFile, CellsAreNamedOnlyInsideTheirRow) {
     Table csv = make_table("a,b\r\nc");
     struct Case {
