@@ -68,7 +68,10 @@ public:
         if (!decoder_ || !renderer_ || should_fail("platform.MediaGraph.run")) return false;
         if (thread_.joinable()) return true;
         stop_requested_ = false;
-        thread_ = std::thread([this] { stream(); });
+        // The start is read here, not on the new thread: the clock may move before that thread runs.
+        Clock& clock = platform::clock();
+        const uint32_t start = clock.tick_ms() - static_cast<uint32_t>(resume_ms_);
+        thread_ = std::thread([this, &clock, start] { stream(clock, start); });
         return true;
     }
 
@@ -115,10 +118,9 @@ private:
         sink_ = nullptr;
     }
 
-    void stream() {
-        Clock& clock = platform::clock();
-        // Times are measured from the run, shifted by where a resumed stream had got to.
-        const uint32_t start = clock.tick_ms() - static_cast<uint32_t>(resume_ms_);
+    // Picture times count from `start` on `clock`: the run, shifted back by where a resumed stream
+    // had got to.
+    void stream(Clock& clock, uint32_t start) {
         open_sink();
         std::vector<int16_t> sound;
         for (;;) {
@@ -170,6 +172,7 @@ private:
 
 std::unique_ptr<MediaGraph> create_media_graph() {
     if (should_fail("platform.MediaGraph")) return nullptr;
+    media::quiet_ffmpeg_log();
     return std::make_unique<FfmpegGraph>();
 }
 

@@ -23,6 +23,8 @@ constexpr int kMaxSampleRate = 384000;
 
 }  // namespace
 
+void quiet_ffmpeg_log() { av_log_set_level(AV_LOG_QUIET); }
+
 struct MovieDecoder::State {
     ~State() {
         sws_freeContext(scaler);

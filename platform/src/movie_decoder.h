@@ -15,6 +15,10 @@ namespace platform::media {
 // file is taken to lie about its size rather than trusted with the allocation.
 constexpr int kMaxFrameSide = 4096;
 
+// Hostile or damaged files would fill the process's error output with FFmpeg's complaints; the
+// pipeline reports failures by status instead.
+void quiet_ffmpeg_log();
+
 struct DecodedAudio {
     int sample_rate = 0;
     int channels = 0;  // 1 or 2
