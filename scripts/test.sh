@@ -23,3 +23,11 @@ ctest --test-dir "$root/build/sanitize" -j "$jobs" --output-on-failure
 
 build fuzz vk_fuzz_all -DVK_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 ctest --test-dir "$root/build/fuzz" -j "$jobs" --output-on-failure
+
+# The movie player's two threads under ThreadSanitizer: only the movie tests, built with
+# -fsanitize=thread in a tree of their own, then run.
+tsan=(-DVK_BENCH=OFF -DVK_TEST_DIRS=cinevane "-DCMAKE_CXX_FLAGS=-fsanitize=thread" "-DCMAKE_C_FLAGS=-fsanitize=thread"
+      "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread")
+cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tsan[@]}" >/dev/null
+cmake --build "$root/build/tsan" -j "$jobs" --target cinevane_test cinevane_library_test
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir "$root/build/tsan" -j "$jobs" --output-on-failure

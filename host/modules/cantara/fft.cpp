@@ -3,6 +3,7 @@
 #include <fftw3.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace host {
@@ -23,6 +24,15 @@ struct FFT::Plans {
 namespace {
 
 bool is_power_of_two(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// A packed spectrum back into FFTW's n / 2 + 1 bins.
+void unpack(const float* data, fftwf_complex* bins, int half, size_t pairs_bytes) {
+    bins[0][0] = data[0];
+    bins[0][1] = 0.0f;
+    std::memcpy(bins + 1, data + 2, pairs_bytes);
+    bins[half][0] = data[1];
+    bins[half][1] = 0.0f;
+}
 
 }  // namespace
 
@@ -56,28 +66,31 @@ void FFT::rdft(int n, int direction, float* data) {
     if (!plans) return;
     const int half = n / 2;
     fftwf_complex* bins = plans->spectrum;
+    // The plans were made on 16-byte aligned buffers; an array with the same alignment is handed to
+    // FFTW as it is, any other goes through the plan's own buffer.
+    const bool direct = fftwf_alignment_of(data) == fftwf_alignment_of(plans->real);
+    // Bins 1 to n/2 - 1 are (re, im) pairs, laid out exactly as the packed array keeps them from
+    // index 2; bins 0 and n/2 have no imaginary part, so both real parts share the first pair.
+    const size_t pairs_bytes = static_cast<size_t>(n - 2) * sizeof(float);
     if (direction == 1) {
-        for (int j = 0; j < n; ++j) plans->real[j] = data[j];
-        fftwf_execute(plans->forward);
-        // Bins 0 and n/2 of a real signal have no imaginary part, so both real parts share the
-        // first pair.
+        if (direct) {
+            fftwf_execute_dft_r2c(plans->forward, data, bins);
+        } else {
+            std::memcpy(plans->real, data, static_cast<size_t>(n) * sizeof(float));
+            fftwf_execute(plans->forward);
+        }
+        const float nyquist = bins[half][0];
         data[0] = bins[0][0];
-        data[1] = bins[half][0];
-        for (int k = 1; k < half; ++k) {
-            data[2 * k] = bins[k][0];
-            data[2 * k + 1] = bins[k][1];
-        }
+        std::memcpy(data + 2, bins + 1, pairs_bytes);
+        data[1] = nyquist;
     } else {
-        bins[0][0] = data[0];
-        bins[0][1] = 0.0f;
-        bins[half][0] = data[1];
-        bins[half][1] = 0.0f;
-        for (int k = 1; k < half; ++k) {
-            bins[k][0] = data[2 * k];
-            bins[k][1] = data[2 * k + 1];
+        unpack(data, bins, half, pairs_bytes);
+        if (direct) {
+            fftwf_execute_dft_c2r(plans->inverse, bins, data);
+        } else {
+            fftwf_execute(plans->inverse);
+            std::memcpy(data, plans->real, static_cast<size_t>(n) * sizeof(float));
         }
-        fftwf_execute(plans->inverse);
-        for (int j = 0; j < n; ++j) data[j] = plans->real[j];
     }
 }
 

@@ -2,6 +2,7 @@
 // trip, the sizes it must leave alone, and the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -56,16 +57,29 @@ TEST(CantaraFft, PureTonesLandInTheirPackedSlots) {
     }
 }
 
-TEST(CantaraFft, InverseOfForwardScalesByN) {
+// Arrays aligned as FFTW likes them are transformed where they lie, others through a buffer; both
+// must give the same spectrum, and the inverse must bring the signal back times n.
+TEST(CantaraFft, AlignedAndUnalignedArraysAgreeAndInvert) {
     Held<IFFT> fft = make_fft();
     ASSERT_TRUE(fft);
     const int n = 256;
     std::vector<float> signal(n);
     for (int j = 0; j < n; ++j) signal[j] = static_cast<float>(std::sin(j * 0.37) + 0.25 * ((j * 7919) % 13));
-    std::vector<float> data = signal;
-    fft->rdft(n, 1, data.data());
-    fft->rdft(n, -1, data.data());
-    for (int j = 0; j < n; ++j) EXPECT_NEAR(data[j], signal[j] * n, 2e-3f * n) << j;
+    std::vector<float> aligned = signal;
+    std::vector<float> storage(n + 1);
+    float* unaligned = storage.data() + 1;  // 4 bytes off the allocation's 16-byte alignment
+    std::copy(signal.begin(), signal.end(), unaligned);
+
+    fft->rdft(n, 1, aligned.data());
+    fft->rdft(n, 1, unaligned);
+    for (int j = 0; j < n; ++j) EXPECT_NEAR(aligned[j], unaligned[j], 1e-3f) << j;
+
+    fft->rdft(n, -1, aligned.data());
+    fft->rdft(n, -1, unaligned);
+    for (int j = 0; j < n; ++j) {
+        EXPECT_NEAR(aligned[j], signal[j] * n, 2e-3f * n) << j;
+        EXPECT_NEAR(unaligned[j], signal[j] * n, 2e-3f * n) << j;
+    }
 }
 
 TEST(CantaraFft, LeavesArraysItCannotTransformUnchanged) {
