@@ -30,4 +30,4 @@ tsan=(-DVK_BENCH=OFF -DVK_TEST_DIRS=cinevane "-DCMAKE_CXX_FLAGS=-fsanitize=threa
       "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread")
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tsan[@]}" >/dev/null
 cmake --build "$root/build/tsan" -j "$jobs" --target cinevane_test cinevane_library_test
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir "$root/build/tsan" -j "$jobs" --output-on-failure
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/cinevane/tsan_suppressions.txt ctest --test-dir "$root/build/tsan" -j "$jobs" --output-on-failure

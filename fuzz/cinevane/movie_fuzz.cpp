@@ -1,7 +1,7 @@
 // Movie files through the whole media pipeline: container probing, stream checks, the first
 // picture, conversion and the streaming thread, with a renderer that checks every picture's size.
 // The clock jumps an hour a look, so no picture waits; at most kMaxPictures are taken an input.
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <atomic>
 #include <cstdint>
@@ -51,8 +51,12 @@ private:
     size_t size_ = 0;
 };
 
-std::string& input_path() {
-    static std::string path = "/tmp/vk-movie-fuzz-" + std::to_string(getpid()) + ".bin";
+// The input is written to a file in a folder of the target's own: the pipeline opens files by path.
+const std::string& input_path() {
+    static const std::string path = [] {
+        char folder[] = "/tmp/vk-movie-fuzz-XXXXXX";
+        return std::string(mkdtemp(folder) ? folder : "/tmp") + "/input.bin";
+    }();
     return path;
 }
 
