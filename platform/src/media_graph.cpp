@@ -36,10 +36,10 @@ public:
         return !should_fail(part == MediaGraphPart::kControl ? "platform.MediaGraph.control" : "platform.MediaGraph.audio");
     }
 
-    bool add_renderer(VideoRenderer* renderer, const std::string& name) override {
+    // One renderer a graph; its name only labels it, as a filter's name does.
+    bool add_renderer(VideoRenderer* renderer, const std::string&) override {
         if (!renderer || renderer_ || should_fail("platform.MediaGraph.add_renderer")) return false;
         renderer_ = renderer;
-        renderer_name_ = name;
         return true;
     }
 
@@ -149,7 +149,6 @@ private:
     }
 
     VideoRenderer* renderer_ = nullptr;
-    std::string renderer_name_;
     std::unique_ptr<media::MovieDecoder> decoder_;
     // Touched by the streaming thread only while it runs: where the stream has got to, and a picture
     // decoded but not yet shown when it was stopped.
