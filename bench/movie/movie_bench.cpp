@@ -23,6 +23,7 @@ extern "C" {
 #include "platform/clock.h"
 #include "platform/modules.h"
 #include "support/movie_file.h"
+#include "support/runaway_clock.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -63,24 +64,14 @@ private:
     host::Surface* surface_;
 };
 
-// A clock that is always ahead of every picture: the stream runs as fast as it decodes, as it would
-// on a machine too slow for the movie.
-class RunawayClock : public platform::Clock {
-public:
-    uint32_t tick_ms() override { return now_.fetch_add(3600000); }
-    void sleep_ms(uint32_t) override {}
-    platform::LocalTime local_time() override { return {}; }
-
-private:
-    std::atomic<uint32_t> now_{0};
-};
-
 void BM_PlayerIntoSprite(benchmark::State& state) {
     if (movie_path().empty()) return state.SkipWithError("could not write the movie");
     // The player takes the volume groups from the host library, as in a game.
     host::ReferenceHost host;
     platform::load_module(std::string(VK_LIB_DIR) + "/libHostcore.so");
-    RunawayClock clock;
+    // Always ahead of every picture: the stream runs as fast as it decodes, as on a machine too slow
+    // for the movie.
+    test_support::RunawayClock clock;
     platform::set_clock(&clock);
     OneSprite sprite;
     int64_t drawn = 0;

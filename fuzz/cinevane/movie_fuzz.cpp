@@ -12,20 +12,11 @@
 
 #include "platform/clock.h"
 #include "platform/media.h"
+#include "support/runaway_clock.h"
 
 namespace {
 
 constexpr int kMaxPictures = 64;
-
-class FastClock : public platform::Clock {
-public:
-    uint32_t tick_ms() override { return now_.fetch_add(3600000); }
-    void sleep_ms(uint32_t) override {}
-    platform::LocalTime local_time() override { return {}; }
-
-private:
-    std::atomic<uint32_t> now_{0};
-};
 
 class CheckingRenderer : public platform::VideoRenderer {
 public:
@@ -63,7 +54,7 @@ const std::string& input_path() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static FastClock clock;
+    static test_support::RunawayClock clock;
     platform::set_clock(&clock);
     return 0;
 }
