@@ -48,12 +48,15 @@ bool analyze_sample_data(IArray* left, IArray* right, IArray* data, int channels
     float* out_right = floats_of(right, channels == 2 ? per_channel : 0);
     if (!out_left || (channels == 2 && !out_right)) return false;
 
-    for (int64_t i = 0; i < values; ++i) {
-        float value = bits == 8 ? from_unsigned8(bytes[i]) : from_signed16(bytes + 2 * i);
-        if (channels == 1)
-            out_left[i] = value;
-        else
-            (i % 2 == 0 ? out_left : out_right)[i / 2] = value;
+    auto sample = [&](int64_t i) { return bits == 8 ? from_unsigned8(bytes[i]) : from_signed16(bytes + 2 * i); };
+    if (channels == 1) {
+        for (int64_t i = 0; i < values; ++i) out_left[i] = sample(i);
+    } else {
+        // The data always holds whole frames: 4 bytes an element make an even number of samples.
+        for (int64_t frame = 0; frame < per_channel; ++frame) {
+            out_left[frame] = sample(2 * frame);
+            out_right[frame] = sample(2 * frame + 1);
+        }
     }
     return true;
 }
