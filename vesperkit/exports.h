@@ -109,7 +109,12 @@
     X(int, SetWP, (int nCG))                                   \
     X(int, SetWP_Color, (int r, int g, int b))                 \
     X(int, WP_SetSP, (int nSP))                                \
-    X(int, WP_GetSP, (int nSP))
+    X(int, WP_GetSP, (int nSP))                                \
+    /* sample analysis */                                      \
+    X(int, Music_AnalyzeSampleData, (IArray * left, IArray * right, IArray * data, int channels, int bits)) \
+    X(int, Music_MillisecondsToSamples, (int milliseconds, int samples_per_second)) \
+    X(void, FFT_hanning_window, (IArray * samples))            \
+    X(void, FFT_rdft, (IArray * samples))
 
 #ifndef VK_EXPORT_LISTS_ONLY
 VESPERKIT_EXPORTS(VK_DECLARE_EXPORT)

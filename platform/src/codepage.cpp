@@ -79,4 +79,14 @@ std::u16string to_wide(const std::string& text, int code_page) {
     return out;
 }
 
+std::string from_wide(const std::u16string& text, int code_page) {
+    std::string bytes(text.size() * 2, '\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+    const char* to = iconv_name(code_page);
+    return convert_with(bytes, "UTF-16LE", to ? to : "CP932");
+}
+
 }  // namespace platform

@@ -2,19 +2,12 @@
 #include "platform/faults.h"
 #include "host/module_export.h"
 #include "host/ref_counted.h"
-#include "interfaces/fft.h"
+#include "fft.h"
 #include "interfaces/guids.h"
 #include "interfaces/music.h"
 
 namespace host {
 namespace {
-
-class FFT : public RefCounted<IFFT> {
-public:
-    FFT() : RefCounted("IFFT") {}
-    void rdft(int, int, float*) override {}
-    void hanning_window(int, float*) override {}
-};
 
 class MusicSystem : public RefCounted<IMusicSystem2> {
 public:

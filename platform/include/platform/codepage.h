@@ -23,5 +23,7 @@ inline std::string from_utf8(const std::string& utf8) { return convert(utf8, kCo
 
 // MultiByteToWideChar: UTF-16 code units.
 std::u16string to_wide(const std::string& text, int code_page);
+// WideCharToMultiByte: UTF-16 code units to the code page.
+std::string from_wide(const std::u16string& text, int code_page);
 
 }  // namespace platform
