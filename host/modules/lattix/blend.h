@@ -55,6 +55,7 @@ BlendRow avx2_row(BlendOp op);
 // pinned on the reference or on one fast path.
 enum class BlendPath { kReference, kSse2, kAvx2 };
 void limit_blend_path(BlendPath widest);
+BlendPath current_blend_path();
 bool processor_has_avx2();
 
 // round(v / 255) for 0 <= v <= 255 * 255.

@@ -42,6 +42,7 @@ bool uses_alpha(BlendOp op) {
 }  // namespace
 
 void limit_blend_path(BlendPath path) { widest_path.store(int(path)); }
+BlendPath current_blend_path() { return widest(); }
 
 bool processor_has_avx2() {
     static const bool has = __builtin_cpu_supports("avx2");
