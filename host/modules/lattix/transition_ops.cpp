@@ -14,8 +14,14 @@ namespace {
 
 bool usable(ISurface* s) { return s && s->HasPixel() && s->GetBitsPerPixel() == 32; }
 
+// Chosen once per call, from the widest path allowed.
 const TransitionOps& ops() {
-    return current_blend_path() == BlendPath::kReference ? reference_transition_ops() : fast_transition_ops();
+    switch (current_blend_path()) {
+    case BlendPath::kReference: return reference_transition_ops();
+    case BlendPath::kSse2: return fast_transition_ops();
+    case BlendPath::kAvx2: return processor_has_avx2() ? avx2_transition_ops() : fast_transition_ops();
+    }
+    return reference_transition_ops();
 }
 
 PixelBlock block(ISurface* s, int64_t x, int64_t y) {

@@ -66,5 +66,7 @@ struct TransitionOps {
 };
 const TransitionOps& reference_transition_ops();
 const TransitionOps& fast_transition_ops();
+// The fast set with AVX2 where it helps; only where the processor has AVX2.
+const TransitionOps& avx2_transition_ops();
 
 }  // namespace host::graph

@@ -28,8 +28,9 @@ void on_reference(F f) {
 int rounded(double v) { return int(std::floor(v + 0.5)); }
 
 TEST(TransitionOps, ConstantBlendRoundsEachProductOnItsOwn) {
-    for (bool reference : {false, true}) {
-        host::graph::limit_blend_path(reference ? BlendPath::kReference : BlendPath::kAvx2);
+    for (BlendPath path : {BlendPath::kReference, BlendPath::kSse2, BlendPath::kAvx2}) {
+        host::graph::limit_blend_path(path);
+        const int reference = int(path);
         for (int a : {-5, 0, 1, 77, 128, 254, 255, 300}) {
             GuardedSurface src(256, 256), dst(256, 256);
             for (int y = 0; y < 256; ++y)
@@ -43,7 +44,7 @@ TEST(TransitionOps, ConstantBlendRoundsEachProductOnItsOwn) {
                 for (int x = 0; x < 256; ++x) {
                     const int want = rounded(k * x / 255.0) + rounded((255 - k) * y / 255.0);
                     ASSERT_EQ(dst.pixel(x, y), uint32_t(want) * 0x010101u | 0xA5000000u)
-                        << "a " << a << " s " << x << " d " << y << " reference " << reference;
+                        << "a " << a << " s " << x << " d " << y << " path " << reference;
                 }
             ASSERT_TRUE(dst.intact());
         }
@@ -184,11 +185,17 @@ TEST(TransitionOps, FastPathsMatchTheReference) {
             }
         };
         const std::mt19937 at_draw = rng;
+        const std::vector<uint8_t> start = slow.pixels();
         on_reference([&] { draw(slow); });
-        rng = at_draw;  // the tiled blend picks its area from the generator: the same for both
-        draw(fast);
-        ASSERT_EQ(fast.pixels(), slow.pixels()) << "seed " << seed << " op " << op;
-        ASSERT_TRUE(fast.intact() && slow.intact()) << "seed " << seed << " op " << op;
+        for (BlendPath path : {BlendPath::kSse2, BlendPath::kAvx2}) {
+            fast.set_pixels(start);
+            rng = at_draw;  // the tiled blend picks its area from the generator: the same for every path
+            host::graph::limit_blend_path(path);
+            draw(fast);
+            ASSERT_EQ(fast.pixels(), slow.pixels()) << "seed " << seed << " op " << op << " path " << int(path);
+            ASSERT_TRUE(fast.intact() && slow.intact()) << "seed " << seed << " op " << op;
+        }
+        host::graph::limit_blend_path(BlendPath::kAvx2);
     }
 }
 
