@@ -1,8 +1,6 @@
 // The noise cross-fades (35 grey, 37 sepia): a screen of random noise made at Begin rises to full
 // opacity halfway, where the scene under it switches from old to new, and fades out again. Each
 // frame shows the noise from a random offset.
-#include <algorithm>
-
 #include "vesperkit/transitions/detail/kinds.h"
 #include "vesperkit/transitions/detail/numeric.h"
 
@@ -14,7 +12,7 @@ namespace {
 struct SepiaTables {
     uint8_t blue[256], green[256], red[256];
     SepiaTables() {
-        auto level = [](float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f)); };
+        auto level = [](float v) { return uint8_t(byte_level(trunc_int(v))); };
         for (int i = 0; i < 256; ++i) {
             const float y = float(i * 0.299 + i * 0.587 + i * 0.144);
             blue[i] = level(float(145.0 * y / 255.0));
