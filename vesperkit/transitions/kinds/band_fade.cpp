@@ -18,7 +18,7 @@ struct Band {
     int64_t start, width, level;
 };
 Band place(int64_t extent, float t, bool rising) {
-    const int64_t p = int64_t(trunc_int(double(extent + kBand) * t)) - kBand;
+    const int64_t p = int64_t(trunc_int(float(extent + kBand) * t)) - kBand;
     Band b = p < 0 ? Band{0, p + kBand, rising ? 1 - p : p + kBand} : Band{p, kBand, rising ? 1 : kBand};
     b.start = clamp64(b.start, 0, extent);
     b.width = clamp64(b.width, 0, extent - b.start);

@@ -13,7 +13,7 @@ namespace {
 // Calls reveal(first, count) for every strip of the axis that shows the new scene.
 template <class Reveal>
 void stripes(int64_t extent, float rate, Reveal reveal) {
-    int64_t p = trunc_int(double(extent + 224) * rate);
+    int64_t p = trunc_int(float(extent + 224) * rate);
     p = ((p + 15) & ~int64_t(15)) - 224;
     for (int64_t k = 0; k < 15; ++k) {
         const int64_t at = p + 16 * k;

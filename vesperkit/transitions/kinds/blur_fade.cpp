@@ -58,7 +58,7 @@ void CTransitionBlur::draw(const Frame& f, float rate) {
         g->BlendConstant(work, 0, 0, f.new_scene, 0, 0, w, h, a);
         // Both strengths come from the width, so the two look alike on any screen.
         const int64_t half = w / 2;
-        const int64_t k = rate < 0.5f ? trunc_int(rate * double(half) * 2)
+        const int64_t k = rate < 0.5f ? trunc_int(rate * float(half) * 2)
                                       : half - int64_t(trunc_int((rate - 0.5) * double(half) * 2));
         const int strength = int(clamp64(k, -2147483647 - 1, 2147483647));
         if (kind_ == BlurKind::kLine)

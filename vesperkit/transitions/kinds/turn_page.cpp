@@ -11,7 +11,7 @@ using namespace vesperkit::transitions;
 void CTransitionTurnPage::draw(const Frame& f, float rate) {
     const int64_t w = f.width, h = f.height;
     graph()->CopyPixels(f.destination, 0, 0, f.old_scene, 0, 0, f.width, f.height);
-    const int64_t a = trunc_int(2 * double(w) * rate), b = trunc_int(2 * double(h) * rate);
+    const int64_t a = trunc_int(float(2 * w) * rate), b = trunc_int(float(2 * h) * rate);
     const int64_t x0 = w - a, y0 = h - b;
     int64_t i = std::max<int64_t>(0, -y0);
     for (; i < b && i < h; ++i) {

@@ -22,7 +22,7 @@ void CTransitionCrossFadeUneune::draw(const Frame& f, float rate) {
     const int a = byte_level(trunc_int(rate * 255.0));
     const uint8_t *with_new = table().row(a), *with_old = table().row(255 - a);
     const float t = rate < 0.5f ? rate : 1.0f - rate;
-    const int amplitude = trunc_int(2 * (w / 16) * double(t));
+    const int amplitude = trunc_int(float(2 * (w / 16)) * t);
     const float waves = float(32 * t + 1);
     // The row waves are also measured against the width, so both axes have the same wavelength.
     for (int64_t x = 0; x < w; ++x) {
@@ -49,7 +49,7 @@ void CTransitionCrossFadeUneuneY::draw(const Frame& f, float rate) {
     const float t = rate < 0.5f ? rate : 1.0f - rate;
     const float half = float(w / 2);
     const float phase = 1440 * rate;
-    const int64_t shift = trunc_int(rate * double(h));
+    const int64_t shift = trunc_int(rate * float(h));
     auto offset = [&](int64_t wave_degrees, float extra_degrees) {
         const float radians = float((float(wave_degrees) + phase + extra_degrees) * kPi / 180.0);
         return int64_t(trunc_int(float(std::sin(radians)) * half * t * 2));
