@@ -109,7 +109,11 @@
     X(int, SetWP, (int nCG))                                   \
     X(int, SetWP_Color, (int r, int g, int b))                 \
     X(int, WP_SetSP, (int nSP))                                \
-    X(int, WP_GetSP, (int nSP))
+    X(int, WP_GetSP, (int nSP))                                \
+    /* transitions */                                          \
+    X(int, TRANS_Begin, (int nNumber))                         \
+    X(int, TRANS_Update, (float fRate))                        \
+    X(int, TRANS_End, ())
 
 #ifndef VK_EXPORT_LISTS_ONLY
 VESPERKIT_EXPORTS(VK_DECLARE_EXPORT)
