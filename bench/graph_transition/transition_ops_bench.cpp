@@ -30,7 +30,7 @@ void BM_TransitionOp(benchmark::State& state) {
     host::graph::limit_blend_path(path);
     for (auto _ : state) {
         switch (op) {
-        case Op::kCopy: host::graph::copy_pixels(dst, 0, 0, src, 0, 0, kW, kH); break;
+        case Op::kCopy: host::graph::copy_pixels_32(dst, 0, 0, src, 0, 0, kW, kH); break;
         case Op::kBlend: host::graph::blend_constant(dst, 0, 0, src, 0, 0, kW, kH, 100); break;
         case Op::kStretch: host::graph::stretch_copy(dst, 0, 0, kW, kH, src, 80.5f, 45.25f, 480.0f, 270.0f); break;
         case Op::kTiled: host::graph::tiled_blend(dst, 0, 0, kW, kH, src, 0, 0, 97, 61, 13, 7, 100); break;

@@ -58,7 +58,7 @@ public:
         graph::blend(graph::BlendOp::kAlphaMapAddRate, to, dx, dy, from, sx, sy, w, h, rate);
     }
     void CopyPixels(ISurface* to, int dx, int dy, ISurface* from, int sx, int sy, int w, int h) override {
-        graph::copy_pixels(to, dx, dy, from, sx, sy, w, h);
+        graph::copy_pixels_32(to, dx, dy, from, sx, sy, w, h);
     }
     void BlendConstant(ISurface* to, int dx, int dy, ISurface* from, int sx, int sy, int w, int h, int a) override {
         graph::blend_constant(to, dx, dy, from, sx, sy, w, h, a);

@@ -16,7 +16,7 @@ bool usable(ISurface* s) { return s && s->HasPixel() && s->GetBitsPerPixel() == 
 
 // Chosen once per call, from the widest path allowed.
 const TransitionOps& ops() {
-    switch (current_blend_path()) {
+    switch (blend_path_limit()) {
     case BlendPath::kReference: return reference_transition_ops();
     case BlendPath::kSse2: return fast_transition_ops();
     case BlendPath::kAvx2: return processor_has_avx2() ? avx2_transition_ops() : fast_transition_ops();
@@ -68,7 +68,7 @@ constexpr int64_t kLongestFastBlurLine = 32767;
 
 }  // namespace
 
-void copy_pixels(ISurface* destination, int destination_x, int destination_y, ISurface* source, int source_x,
+void copy_pixels_32(ISurface* destination, int destination_x, int destination_y, ISurface* source, int source_x,
                  int source_y, int width, int height) {
     Area a{destination_x, destination_y, source_x, source_y, width, height};
     if (!prepare(destination, source, a)) return;

@@ -4,7 +4,7 @@
 // the path is chosen once per call (VK_GRAPH_REFERENCE=1 or limit_blend_path turns the fast ones
 // off, as for the blends).
 //
-//   copy_pixels     the whole pixel (all four bytes); no alpha map
+//   copy_pixels_32  the whole pixel (all four bytes); no alpha map
 //   blend_constant  d = round(a * s / 255) + round((255 - a) * d / 255) per colour byte, a clamped
 //                   to 0-255, so a = 0 keeps d and a = 255 gives s exactly
 //   stretch_copy    nearest source pixel of the float source rectangle for each destination pixel
@@ -23,7 +23,7 @@
 
 namespace host::graph {
 
-void copy_pixels(ISurface* destination, int destination_x, int destination_y, ISurface* source, int source_x,
+void copy_pixels_32(ISurface* destination, int destination_x, int destination_y, ISurface* source, int source_x,
                  int source_y, int width, int height);
 void blend_constant(ISurface* destination, int destination_x, int destination_y, ISurface* source, int source_x,
                     int source_y, int width, int height, int a);

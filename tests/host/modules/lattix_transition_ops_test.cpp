@@ -103,7 +103,7 @@ TEST(TransitionOps, IdentityCasesAreExact) {
             {"stretch", [&] { host::graph::stretch_copy(&dst, 0, 0, 37, 23, &src, 0.0f, 0.0f, 37.0f, 23.0f); }},
             {"blur h 0", [&] { host::graph::blur_horizontal(&dst, 0, 0, &src, 0, 0, 37, 23, 0); }},
             {"blur v -3", [&] { host::graph::blur_vertical(&dst, 0, 0, &src, 0, 0, 37, 23, -3); }},
-            {"copy", [&] { host::graph::copy_pixels(&dst, 0, 0, &src, 0, 0, 37, 23); }},
+            {"copy", [&] { host::graph::copy_pixels_32(&dst, 0, 0, &src, 0, 0, 37, 23); }},
         };
         const std::vector<std::vector<uint8_t>> wanted = {before, colours_of(bytes, before), bytes,
                                                           colours_of(bytes, before), colours_of(bytes, before), bytes};
@@ -176,7 +176,7 @@ TEST(TransitionOps, FastPathsMatchTheReference) {
         auto draw = [&](GuardedSurface& to) {
             ISurface* from = onto_itself ? static_cast<ISurface*>(&to) : &src;
             switch (op) {
-            case 0: host::graph::copy_pixels(&to, dx, dy, from, sx, sy, w, h); break;
+            case 0: host::graph::copy_pixels_32(&to, dx, dy, from, sx, sy, w, h); break;
             case 1: host::graph::blend_constant(&to, dx, dy, from, sx, sy, w, h, a); break;
             case 2: host::graph::stretch_copy(&to, dx, dy, w, h, from, fx, fy, fw, fh); break;
             case 3: host::graph::tiled_blend(&to, dx, dy, w, h, from, sx, sy, pick(1, 9), pick(1, 9), k * 7 - 50, -k, a); break;

@@ -62,7 +62,10 @@ TEST(CsvParse, LinesAndCells) {
 TEST(CsvFormat, PlainFilesRoundTripByteForByte) {
     const std::string wide_row = [] {
         std::string row;
-        for (int i = 0; i < 2000; ++i) row += (i ? "," : "") + std::to_string(i * 7919);
+        for (int i = 0; i < 2000; ++i) {
+            if (i) row += ',';
+            row += std::to_string(i * 7919);
+        }
         return row;
     }();
     const std::string files[] = {
