@@ -20,16 +20,15 @@ using test_support::GuardedSurface;
 // Runs f with the fast paths off, then restores them.
 template <class F>
 void on_reference(F f) {
-    host::graph::limit_blend_path(BlendPath::kReference);
+    const host::graph::ScopedBlendPath reference(BlendPath::kReference);
     f();
-    host::graph::limit_blend_path(BlendPath::kAvx2);
 }
 
 int rounded(double v) { return int(std::floor(v + 0.5)); }
 
 TEST(TransitionOps, ConstantBlendRoundsEachProductOnItsOwn) {
     for (BlendPath path : {BlendPath::kReference, BlendPath::kSse2, BlendPath::kAvx2}) {
-        host::graph::limit_blend_path(path);
+        const host::graph::ScopedBlendPath narrowed(path);
         const int reference = int(path);
         for (int a : {-5, 0, 1, 77, 128, 254, 255, 300}) {
             GuardedSurface src(256, 256), dst(256, 256);
@@ -49,12 +48,11 @@ TEST(TransitionOps, ConstantBlendRoundsEachProductOnItsOwn) {
             ASSERT_TRUE(dst.intact());
         }
     }
-    host::graph::limit_blend_path(BlendPath::kAvx2);
 }
 
 TEST(TransitionOps, BlurIsTheRoundedMeanOfTheWindowInsideTheRectangle) {
     for (bool reference : {false, true}) {
-        host::graph::limit_blend_path(reference ? BlendPath::kReference : BlendPath::kAvx2);
+        const host::graph::ScopedBlendPath narrowed(reference ? BlendPath::kReference : BlendPath::kAvx2);
         GuardedSurface line(4, 1), out(4, 1), column(1, 4), out_column(1, 4);
         const uint32_t values[] = {0, 30, 61, 200};
         for (int i = 0; i < 4; ++i) {
@@ -79,7 +77,6 @@ TEST(TransitionOps, BlurIsTheRoundedMeanOfTheWindowInsideTheRectangle) {
         }
         EXPECT_TRUE(out.intact() && out_column.intact());
     }
-    host::graph::limit_blend_path(BlendPath::kAvx2);
 }
 
 // The identity cases are exact on every path: blend at 0 and 255, a same-size stretch, strength 0
@@ -96,7 +93,7 @@ TEST(TransitionOps, IdentityCasesAreExact) {
         return v;
     };
     for (bool reference : {false, true}) {
-        host::graph::limit_blend_path(reference ? BlendPath::kReference : BlendPath::kAvx2);
+        const host::graph::ScopedBlendPath narrowed(reference ? BlendPath::kReference : BlendPath::kAvx2);
         const std::vector<std::pair<const char*, std::function<void()>>> cases = {
             {"blend 0", [&] { host::graph::blend_constant(&dst, 0, 0, &src, 0, 0, 37, 23, 0); }},
             {"blend 255", [&] { host::graph::blend_constant(&dst, 0, 0, &src, 0, 0, 37, 23, 255); }},
@@ -114,7 +111,6 @@ TEST(TransitionOps, IdentityCasesAreExact) {
             EXPECT_TRUE(dst.intact()) << cases[i].first;
         }
     }
-    host::graph::limit_blend_path(BlendPath::kAvx2);
 }
 
 TEST(TransitionOps, TiledBlendRepeatsTheAreaFromItsOffset) {
@@ -190,13 +186,12 @@ TEST(TransitionOps, FastPathsMatchTheReference) {
         for (BlendPath path : {BlendPath::kSse2, BlendPath::kAvx2}) {
             fast.set_pixels(start);
             rng = at_draw;  // the tiled blend picks its area from the generator: the same for every path
-            host::graph::limit_blend_path(path);
+            const host::graph::ScopedBlendPath narrowed(path);
             draw(fast);
             ASSERT_EQ(fast.pixels(), slow.pixels()) << "seed " << seed << " op " << op << " path " << int(path);
             ASSERT_TRUE(fast.intact() && slow.intact()) << "seed " << seed << " op " << op;
         }
-        host::graph::limit_blend_path(BlendPath::kAvx2);
-    }
+        }
 }
 
 }  // namespace
