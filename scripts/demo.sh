@@ -10,4 +10,6 @@ cmake --build "$root/build/normal" -j "$(nproc)" --target vesper-play make-demo-
 "$root/build/normal/bin/make-demo-assets" "$root/build/demo-assets"
 "$root/build/normal/bin/vesper-play" "$root/examples/demo/demo.scene" \
   --assets "$root/build/demo-assets" --out "$root/build/demo-out"
+"$root/build/normal/bin/vesper-play" "$root/examples/demo/transitions.scene" \
+  --assets "$root/build/demo-assets" --out "$root/build/demo-out"
 echo "demo finished; frames are in $root/build/demo-out/"

@@ -114,7 +114,11 @@
     X(int, Music_AnalyzeSampleData, (IArray * left, IArray * right, IArray * data, int channels, int bits)) \
     X(int, Music_MillisecondsToSamples, (int milliseconds, int samples_per_second)) \
     X(void, FFT_hanning_window, (IArray * samples))            \
-    X(void, FFT_rdft, (IArray * samples))
+    X(void, FFT_rdft, (IArray * samples))                      \
+    /* transitions */                                          \
+    X(int, TRANS_Begin, (int nNumber))                         \
+    X(int, TRANS_Update, (float fRate))                        \
+    X(int, TRANS_End, ())
 
 #ifndef VK_EXPORT_LISTS_ONLY
 VESPERKIT_EXPORTS(VK_DECLARE_EXPORT)

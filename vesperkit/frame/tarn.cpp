@@ -68,6 +68,13 @@ bool CTARN::Update() {
         m_pITimer, m_pIKeyState, m_pIDrawPluginUpdater, m_pIEngine, debug_mode_, window_process_id_});
 }
 
+bool CTARN::UpdateTransition(float rate) {
+    return frame_loop_.run_transition_frame(
+        vesperkit::frame::FrameServices{m_pITimer, m_pIKeyState, m_pIDrawPluginUpdater, m_pIEngine, debug_mode_,
+                                        window_process_id_},
+        rate);
+}
+
 bool CTARN::Initialize(IHostcore* host, uint32_t cg_cache_bytes) {
     // A second start would acquire everything again over what the first one holds; the root starts
     // once and every later Init gets the first answer.

@@ -44,11 +44,15 @@ bool CTarnEngine::Init(IMainSurface* main_surface, IUngild* decoder, IVLTFile* c
 
     if (!main_surface_) return false;
     sprites_.Init(factory_, graph_, main_surface_->GetWidth(), main_surface_->GetHeight());
+    transitions_.Init(factory_, graph_, main_surface_->GetWidth(), main_surface_->GetHeight(),
+                      vesperkit::util::library_random());
     frame_rate_.Reset(timer_);
     return true;
 }
 
 CTarnEngine::~CTarnEngine() {
+    // A running transition is ended first; its scene surfaces go before the factory that made them.
+    transitions_.Reset();
     // Sprites first: their images may be shared with the cache, which goes next.
     sprites_.Clear();
     cg_loader_.Init(nullptr, nullptr, nullptr, nullptr, nullptr);

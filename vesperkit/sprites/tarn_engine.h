@@ -17,6 +17,7 @@
 #include "vesperkit/sprites/cg_loader.h"
 #include "vesperkit/sprites/debug_cg_files.h"
 #include "vesperkit/sprites/sprite_manager.h"
+#include "vesperkit/transitions/transitions.h"
 
 class CTarnEngine : public vesperkit::RefCounted<ITarnEngine> {
 public:
@@ -91,10 +92,10 @@ public:
     bool SetBrightness(int sprite, int brightness) override;
     int GetBrightness(int sprite) override;
     bool CreateCopy(int destination, int source) override;
-    // Transitions are not part of this build yet: each answers false.
-    bool TransBegin(int) override { return false; }
-    bool TransUpdate(float) override { return false; }
-    bool TransEnd() override { return false; }
+    // Transitions in the view mode's manager: software in mode 0; any other mode answers false.
+    bool TransBegin(int number) override;
+    bool TransUpdate(float rate) override;
+    bool TransEnd() override;
     // Only the software composition (mode 0) exists in this build.
     bool SetViewMode(int mode) override { return mode == 0; }
     int GetViewMode() override { return view_mode_; }
@@ -162,6 +163,7 @@ private:
     uint8_t show_frame_rate_ = 0;
     vesperkit::sprites::FillCounters fill_;
     int view_mode_ = 0;              // 0: software composition
+    CTransitionManager transitions_;  // the software transitions; its scene surfaces are screen-sized
     bool keep_previous_view_ = true;  // snapshot the scene after each drawn frame
     int view_x_ = 0, view_y_ = 0;     // offset of every sprite on the screen
     bool use_power2_texture_ = false;

@@ -121,9 +121,12 @@ TEST_F(FacadeFromOutside, OperationsNotBuiltYetAnswerTheirFailureValues) {
     EXPECT_EQ(facade_->GetTextPosX(3), 0);
     EXPECT_EQ(facade_->GetTextSurfaceCount(3), 0);
     EXPECT_EQ(facade_->GetTextSurface(3, 0), nullptr);
-    EXPECT_FALSE(facade_->TransBegin(1));
+    // The transition slots are built: idle they refuse, begun they draw.
     EXPECT_FALSE(facade_->TransUpdate(0.5f));
     EXPECT_FALSE(facade_->TransEnd());
+    EXPECT_TRUE(facade_->TransBegin(1));
+    EXPECT_TRUE(facade_->TransUpdate(0.5f));
+    EXPECT_TRUE(facade_->TransEnd());
     EXPECT_FALSE(facade_->SetViewMode(1));
     EXPECT_EQ(facade_->GetViewMode(), 0);
     EXPECT_TRUE(facade_->SetViewMode(0));
