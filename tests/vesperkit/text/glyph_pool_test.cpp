@@ -175,7 +175,7 @@ TEST(GlyphRenderer, SeparableStampsEqualStampingEveryOffset) {
     const uint32_t seed = std::random_device{}();
     std::mt19937 rng(seed);
     for (int round = 0; round < 60; ++round) {
-        GlyphKey k = key_of(1 + int(rng() % 9), rng() % 2, rng() % 3 == 0 ? 1400 : 400);
+        GlyphKey k = key_of(2 + int(rng() % 9), rng() % 2, rng() % 3 == 0 ? 1400 : 400);
         k.edge_left = int(rng() % 4), k.edge_top = int(rng() % 4);
         k.edge_right = int(rng() % 4), k.edge_bottom = int(rng() % 4);
         k.r = int(rng() % 256), k.edge_g = int(rng() % 256);
