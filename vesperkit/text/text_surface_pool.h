@@ -47,10 +47,10 @@ public:
     int GetGreen() override { return key_.g; }
     int GetBlue() override { return key_.b; }
     ISurface* GetSurface() override { return surface_; }
+    int GetEdgeLeft() override { return key_.edge_left; }
+    int GetEdgeTop() override { return key_.edge_top; }
 
     const vesperkit::text::GlyphKey& key() const { return key_; }
-    int edge_left() const { return key_.edge_left; }
-    int edge_top() const { return key_.edge_top; }
 
     CTextSurface(int pen_x, int pen_y, const vesperkit::text::GlyphKey& key, ISurface* surface)
         : pen_x_(pen_x), pen_y_(pen_y), key_(key), surface_(surface) {}

@@ -15,6 +15,10 @@ public:
     virtual int GetGreen() = 0;
     virtual int GetBlue() = 0;
     virtual ISurface* GetSurface() = 0;  // no reference added
+    // After the six operations above: how far the image starts left of and above the pen (the
+    // outline widths), so that a drawer needs nothing but this interface.
+    virtual int GetEdgeLeft() = 0;
+    virtual int GetEdgeTop() = 0;
 };
 
 class ITextSurfacePool : public IInterface {
