@@ -176,8 +176,10 @@ TEST(GlyphRenderer, SeparableStampsEqualStampingEveryOffset) {
     std::mt19937 rng(seed);
     for (int round = 0; round < 60; ++round) {
         GlyphKey k = key_of(2 + int(rng() % 9), rng() % 2, rng() % 3 == 0 ? 1400 : 400);
-        k.edge_left = int(rng() % 4), k.edge_top = int(rng() % 4);
-        k.edge_right = int(rng() % 4), k.edge_bottom = int(rng() % 4);
+        // Wide outlines now and then: many offsets take the renderer's other dilation path.
+        const unsigned widest = round % 5 == 0 ? 12 : 4;
+        k.edge_left = int(rng() % widest), k.edge_top = int(rng() % widest);
+        k.edge_right = int(rng() % widest), k.edge_bottom = int(rng() % widest);
         k.r = int(rng() % 256), k.edge_g = int(rng() % 256);
         const int s = 4 * k.size;
         const uint32_t pattern = rng();
