@@ -23,9 +23,8 @@
 namespace platform::text {
 namespace {
 
-// The face names as the scripts' GBK bytes spell them.
+// The serif face's name as the scripts' GBK bytes spell it; every other name is the sans face.
 constexpr const char* kFaceSong = "\xCB\xCE\xCC\xE5";
-constexpr const char* kFaceHei = "\xBA\xDA\xCC\xE5";
 
 struct FaceChoice {
     const char* family;  // as fontconfig must answer it
