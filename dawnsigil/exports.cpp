@@ -6,22 +6,16 @@
 #include "dawnsigil/logo.h"
 
 extern "C" int Init(IHostcore* host) {
-    try {
-        return dawnsigil::the_logo().init(host) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    return interfaces::guard_export(0, [&] { return dawnsigil::the_logo().init(host) ? 1 : 0; });
 }
 
 extern "C" void Run(int scene, int repeat) {
-    try {
+    const bool played = interfaces::guard_export(false, [&] {
         dawnsigil::the_logo().run(scene, repeat != 0);
-    } catch (...) {
-        try {
-            dawnsigil::the_logo().run(-1, false);  // no scene: only the release steps
-        } catch (...) {
-        }
-    }
+        return true;
+    });
+    // No scene: only the release steps.
+    if (!played) interfaces::guard_export([] { dawnsigil::the_logo().run(-1, false); });
 }
 
 // Kept for hosts that call it; the logo always plays the sound of its scene.

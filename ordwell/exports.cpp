@@ -15,13 +15,10 @@ namespace {
 
 using platform::FileError;
 
+// Each export answers 1 when its work succeeded, 0 when it failed or threw.
 template <class Work>
-int guarded(Work work) {
-    try {
-        return work() ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+int answer(Work work) {
+    return interfaces::guard_export(0, [&] { return work() ? 1 : 0; });
 }
 
 // The size query's error value: a size of all 32 bits set cannot be told from a failure, and a
@@ -79,45 +76,45 @@ bool list(IString* folder, IArray* names, Listing which) {
 }  // namespace
 }  // namespace ordwell
 
-using ordwell::guarded;
+using ordwell::answer;
 using ordwell::Listing;
 using ordwell::Stamp;
 
 int ExistFile(IString* path) {
-    return guarded([&] { return ordwell::entry_test(path, false); });
+    return answer([&] { return ordwell::entry_test(path, false); });
 }
 
 int ExistFolder(IString* path) {
-    return guarded([&] { return ordwell::entry_test(path, true); });
+    return answer([&] { return ordwell::entry_test(path, true); });
 }
 
 int GetFileSize(IString* path, int* size) {
-    return guarded([&] { return ordwell::file_size(path, size); });
+    return answer([&] { return ordwell::file_size(path, size); });
 }
 
 int GetFileCreationTime(IString* path, int* year, int* month, int* day, int* day_of_week, int* hour,
                         int* minute, int* second) {
-    return guarded([&] {
+    return answer([&] {
         return ordwell::file_time(Stamp::kCreation, path, {year, month, day, day_of_week, hour, minute, second});
     });
 }
 
 int GetFileLastAccessTime(IString* path, int* year, int* month, int* day, int* day_of_week, int* hour,
                           int* minute, int* second) {
-    return guarded([&] {
+    return answer([&] {
         return ordwell::file_time(Stamp::kLastAccess, path, {year, month, day, day_of_week, hour, minute, second});
     });
 }
 
 int GetFileLastWriteTime(IString* path, int* year, int* month, int* day, int* day_of_week, int* hour,
                          int* minute, int* second) {
-    return guarded([&] {
+    return answer([&] {
         return ordwell::file_time(Stamp::kLastWrite, path, {year, month, day, day_of_week, hour, minute, second});
     });
 }
 
 int CopyFile(IString* destination, IString* source) {
-    return guarded([&] {
+    return answer([&] {
         const auto to = ordwell::host_path_of(destination);
         const auto from = ordwell::host_path_of(source);
         return to && from && platform::file_system().copy_file(*from, *to) == platform::FileError::kNone;
@@ -125,30 +122,30 @@ int CopyFile(IString* destination, IString* source) {
 }
 
 int DeleteFile(IString* path) {
-    return guarded([&] {
+    return answer([&] {
         const auto host = ordwell::host_path_of(path);
         return host && platform::file_system().delete_file(*host) == platform::FileError::kNone;
     });
 }
 
 int CreateFolder(IString* path) {
-    return guarded([&] {
+    return answer([&] {
         const auto host = ordwell::host_path_of(path);
         return host && ordwell::create_folder_with_parents(*host);
     });
 }
 
 int DeleteFolder(IString* path) {
-    return guarded([&] {
+    return answer([&] {
         const auto host = ordwell::host_path_of(path);
         return host && ordwell::delete_folder_tree(*host);
     });
 }
 
 int GetFileList(IString* folder, IArray* names) {
-    return guarded([&] { return ordwell::list(folder, names, Listing::kFiles); });
+    return answer([&] { return ordwell::list(folder, names, Listing::kFiles); });
 }
 
 int GetFolderList(IString* folder, IArray* names) {
-    return guarded([&] { return ordwell::list(folder, names, Listing::kFolders); });
+    return answer([&] { return ordwell::list(folder, names, Listing::kFolders); });
 }

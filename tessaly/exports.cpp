@@ -16,27 +16,17 @@ JoystickQueries& library() {
 }  // namespace tessaly
 
 int Joystick_GetNumofDevice() {
-    try {
-        return tessaly::library().device_count();
-    } catch (...) {
-        return 0;
-    }
+    return interfaces::guard_export(0, [] { return tessaly::library().device_count(); });
 }
 
 int Joystick_IsKeyDown(int device, int button) {
-    try {
-        return tessaly::library().is_key_down(device, button) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    return interfaces::guard_export(0, [&] { return tessaly::library().is_key_down(device, button) ? 1 : 0; });
 }
 
 float Joystick_GetAxis(int device, int axis) {
-    try {
-        return tessaly::library().axis(device, axis);
-    } catch (...) {
-        return 0.0f;
-    }
+    return interfaces::guard_export(0.0f, [&] { return tessaly::library().axis(device, axis); });
 }
 
-void Joystick_ClearCaptureFlag() { tessaly::library().clear_capture_flag(); }
+void Joystick_ClearCaptureFlag() {
+    interfaces::guard_export([] { tessaly::library().clear_capture_flag(); });
+}

@@ -13,7 +13,7 @@
 #include "interfaces/guids.h"
 #include "platform/modules.h"
 #include "support/image_files.h"
-#include "vesperkit/frame/allocate.h"
+#include "vesperkit/base/allocate.h"
 #include "vesperkit/sprites/cg_loader.h"
 
 namespace {

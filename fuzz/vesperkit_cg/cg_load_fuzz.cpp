@@ -10,7 +10,7 @@
 #include "interfaces/guids.h"
 #include "platform/message_box.h"
 #include "platform/modules.h"
-#include "vesperkit/frame/allocate.h"
+#include "vesperkit/base/allocate.h"
 #include "vesperkit/sprites/cg_loader.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "support/engine_host.h"
 #include "support/image_files.h"
 #include "support/temp_dir.h"
-#include "vesperkit/sprites/tarn_engine.h"
+#include "interfaces/tarn_engine.h"
 
 namespace test_support {
 

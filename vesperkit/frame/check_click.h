@@ -1,7 +1,7 @@
 #pragma once
 // The click checker: Return, Control or the left mouse button counts as a click while enabled.
 #include "interfaces/host.h"
-#include "vesperkit/frame/ref_counted.h"
+#include "vesperkit/base/ref_counted.h"
 
 class ICheckClick : public IInterface {
 public:

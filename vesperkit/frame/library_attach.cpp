@@ -1,6 +1,6 @@
 // The root is made when the library is attached to the process; nothing happens at detach, since
 // the host may still hold the root and release it later.
-#include "vesperkit/frame/allocate.h"
+#include "vesperkit/base/allocate.h"
 #include "vesperkit/frame/tarn.h"
 
 namespace {

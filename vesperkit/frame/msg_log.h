@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "interfaces/vm.h"
-#include "vesperkit/frame/ref_counted.h"
+#include "vesperkit/base/ref_counted.h"
 
 class CMsgLog : public vesperkit::RefCounted<IInterface> {
 public:

@@ -7,8 +7,8 @@
 #include "interfaces/guids.h"
 #include "platform/debug_output.h"
 #include "platform/window.h"
-#include "vesperkit/frame/allocate.h"
-#include "vesperkit/frame/service_binding.h"
+#include "vesperkit/base/allocate.h"
+#include "vesperkit/base/service_binding.h"
 #include "vesperkit/frame/vlt_file_dummy.h"
 #include "vesperkit/text/tarn_draw_text.h"
 
@@ -46,6 +46,28 @@ int CTARN::Release() {
     return 0;
 }
 
+IVLTFile* CTARN::link_file(LinkFileType type) const {
+    switch (type) {
+        case kLinkFileCG: return m_pIVLTFileCG;
+        case kLinkFileWave: return m_pIVLTFileWAVE;
+        case kLinkFileData: return m_pIVLTFileDATA;
+        case kLinkFileResource: return m_pIVLTFileRESOURCE;
+        case kLinkFileBGM: return m_pIVLTFileBGM;
+    }
+    return nullptr;
+}
+
+IImageEncoder* CTARN::image_encoder() {
+    // Saving images is rare: the encoder is bound on first use and kept until teardown.
+    if (!m_pIEncodeCG) m_pIEncodeCG = vesperkit::bind_service_as<IImageEncoder>("Engild.dll", IID_IImageEncoder);
+    return m_pIEncodeCG;
+}
+
+bool CTARN::Update() {
+    return frame_loop_.run_frame(vesperkit::frame::FrameServices{
+        m_pITimer, m_pIKeyState, m_pIDrawPluginUpdater, m_pIEngine, debug_mode_, window_process_id_});
+}
+
 bool CTARN::Initialize(IHostcore* host, uint32_t cg_cache_bytes) {
     // A second start would acquire everything again over what the first one holds; the root starts
     // once and every later Init gets the first answer.
@@ -56,27 +78,56 @@ bool CTARN::Initialize(IHostcore* host, uint32_t cg_cache_bytes) {
 }
 
 bool CTARN::initialize_once(IHostcore* host, uint32_t cg_cache_bytes) {
-    // 1. The reporter comes first: until it has the VM, it shows plain message boxes.
+    // The reporter comes first, so that every later failure can be shown: until it has the VM, it
+    // shows plain message boxes.
     m_pIErrorMessage = vesperkit::allocate<CErrorMessage>("CErrorMessage");
     if (!m_pIErrorMessage || !host) return false;
     m_pIHostcore = host;
 
-    if (!bind_service_libraries()) return false;                 // 2
-    m_pIEngine = vesperkit::allocate<CTarnEngine>("CTarnEngine");  // 3
+    // The service libraries are all tried before reporting, so one report names every one missing.
+    if (!bind_service_libraries()) return false;
+    // The facade exists before the objects that are given it; it is initialised only once the
+    // services it borrows are all in place.
+    m_pIEngine = vesperkit::allocate<CTarnEngine>("CTarnEngine");
     if (!m_pIEngine) return false;
-    create_link_files();                                           // 4
-    if (!bind_host_interfaces()) return false;                     // 5-7
-    if (!create_own_objects()) return false;                       // 8
-    if (!bind_vm_interfaces()) return false;                       // 9
+    create_link_files();
+    if (!bind_host_interfaces()) return false;
+    if (!create_own_objects()) return false;
+    if (!bind_vm_interfaces()) return false;
 
-    // 10. The message log over the VM's game messages.
     m_pIMsgLog = vesperkit::allocate<CMsgLog>("CMsgLog", m_pIVMGameMsg);
     if (!m_pIMsgLog) {
         m_pIErrorMessage->Open("TARN初期化エラー(new)\n%s\n", "IMsgLog取得失敗\n");
         return false;
     }
+    if (!bind_draw_plugin_services()) return false;
 
-    // 11. The draw-plug-in manager's updater and custom-sprite drawer.
+    // From now on errors are reported through the VM, which decides whether the game goes on.
+    m_pIErrorMessage->SetHostInterfaces(m_pIVM, m_pIMsgBox, m_pIShutdown, m_pIVMDebugPause, m_pIVMFuncName,
+                                        m_pIVMCallStack);
+
+    // Debug mode enables the memory figures and the CG override folders.
+    auto* debug_mode = ask<IDebugMode>(m_pIHostcore, IID_IDebugMode);
+    debug_mode_ = debug_mode && debug_mode->IsDebugMode();
+
+    if (!initialize_services(cg_cache_bytes)) return false;
+    wire_volume_groups();
+    // Other plug-ins (the movie player) reach sprites through these registrations.
+    register_engine_services();
+
+    // The composition writes 32-bit pixels only.
+    if (m_pIMainSurface->GetBitsPerPixel() != 32) {
+        m_pIErrorMessage->Open("%s", "メインサーフェスが32bppではありません。\nVantor.iniに設定を記述してください");
+        return false;
+    }
+
+    // The frame rate is measured from the first frame the game can draw.
+    frame_loop_.restart_rate_window(m_pITimer);
+    return true;
+}
+
+bool CTARN::bind_draw_plugin_services() {
+    // The updater runs before each drawn frame; the drawer draws the content of custom sprites.
     m_pIDrawPluginUpdater = static_cast<IDrawPluginUpdater*>(m_pIDrawPluginManager->GetInterface(IID_IDrawPluginUpdater));
     m_pIDrawPluginDrawer = static_cast<IDrawPluginDrawer*>(m_pIDrawPluginManager->GetInterface(IID_IDrawPluginDrawer));
     if (!m_pIDrawPluginUpdater) {
@@ -87,27 +138,6 @@ bool CTARN::initialize_once(IHostcore* host, uint32_t cg_cache_bytes) {
         m_pIErrorMessage->Open("%s", "IDrawPluginDrawer取得失敗");
         return false;
     }
-
-    // 12. From now on errors are reported through the VM.
-    m_pIErrorMessage->SetHostInterfaces(m_pIVM, m_pIMsgBox, m_pIShutdown, m_pIVMDebugPause, m_pIVMFuncName,
-                                        m_pIVMCallStack);
-
-    // 13. Debug mode enables the memory figures and the CG override folders.
-    auto* debug_mode = ask<IDebugMode>(m_pIHostcore, IID_IDebugMode);
-    debug_mode_ = debug_mode && debug_mode->IsDebugMode();
-
-    if (!initialize_services(cg_cache_bytes)) return false;  // 14
-    wire_volume_groups();                                    // 15
-    register_engine_services();                              // 16
-
-    // 17. The composition writes 32-bit pixels only.
-    if (m_pIMainSurface->GetBitsPerPixel() != 32) {
-        m_pIErrorMessage->Open("%s", "メインサーフェスが32bppではありません。\nVantor.iniに設定を記述してください");
-        return false;
-    }
-
-    // 18. The frame-rate window starts now.
-    RestartRateWindow();
     return true;
 }
 
@@ -146,7 +176,8 @@ void CTARN::create_link_files() {
 }
 
 bool CTARN::bind_host_interfaces() {
-    // 5. The nine host interfaces the engine cannot run without; reported only after stage 6.
+    // The nine host interfaces the engine cannot run without; their absence is reported only after
+    // the window, key state and reset flag were asked for.
     m_pIMainSurface = ask<IMainSurface>(m_pIHostcore, IID_IMainSurface);
     m_pIInputDevice2 = ask<IInputDevice2>(m_pIHostcore, IID_IInputDevice2);
     m_pITimer = ask<ITimer>(m_pIHostcore, IID_ITimer);
@@ -157,16 +188,14 @@ bool CTARN::bind_host_interfaces() {
     m_pIVM = ask<IVM>(m_pIHostcore, IID_IVM);
     m_pIVolumeValancer = ask<IVolumeValancer>(m_pIHostcore, IID_IVolumeValancer);
 
-    // 6. Window, key state and reset flag: their absence fails silently.
+    // Window, key state and reset flag: their absence fails silently.
     m_pIMainWindow = ask<IMainWindow>(m_pIHostcore, IID_IMainWindow);
     if (!m_pIMainWindow) return false;
-    window_process_id_ = 0xFFFFFFFF;
     window_process_id_ = platform::window_process_id(m_pIMainWindow->GetHandle());
     m_pIKeyState = ask<IKeyState>(m_pIHostcore, IID_IKeyState);
     m_pIResetFlag = ask<IResetFlag>(m_pIHostcore, IID_IResetFlag);
     if (!m_pIKeyState || !m_pIResetFlag) return false;
 
-    // 7.
     const struct {
         const void* member;
         const char* failure;
@@ -303,6 +332,13 @@ bool CTARN::InitMusicIfUninit() {
 }
 
 CTARN::~CTARN() {
+    // Exports test the global: from the first release on they find no root rather than a half
+    // torn-down one.
+    if (g_pTARN == this) g_pTARN = nullptr;
+    // The order below is the engine's teardown order, which the host and the service libraries
+    // have always seen; a new subsystem's object is released at the place its owner assigns it,
+    // never by reordering the rest.
+
     // The balancer may notify long after the root is gone: cut every link before anything it
     // reaches is destroyed.
     for (auto* link : volume_links_) link->detach();
@@ -347,7 +383,4 @@ CTARN::~CTARN() {
     release(m_pIErrorMessage);
     for (auto* link : volume_links_) link->Release();
     volume_links_.clear();
-    // Exports test the global: after the host let go of the root, they find nothing rather than a
-    // freed object.
-    if (g_pTARN == this) g_pTARN = nullptr;
 }

@@ -1,6 +1,15 @@
 #pragma once
 // The engine root: the one object of the process that owns everything the engine makes and holds
 // every interface it obtained from the host and the service libraries.
+//
+// Its state is private. Exports reach it through vesperkit::frame::with_started_root
+// (started_root.h) and ask it for what they need: a subsystem's object, a borrowed host interface,
+// a switch. A subsystem plugs in as a peer of the others:
+//   - its object is a private member below, in the group of the engine's own objects;
+//   - Initialize creates it at its stage (create_own_objects for objects the root makes at start,
+//     or a stage of its own called from initialize_once) and reports a failed creation there;
+//   - ~CTARN releases it at its place in the teardown order, which is fixed and commented there;
+//   - one accessor hands it to the exports, which never write the root's state.
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +24,9 @@
 #include "interfaces/surface_factory.h"
 #include "interfaces/table_loader.h"
 #include "interfaces/vm.h"
+#include "vesperkit/base/error_message.h"
 #include "vesperkit/frame/check_click.h"
-#include "vesperkit/frame/error_message.h"
+#include "vesperkit/frame/frame_loop.h"
 #include "vesperkit/frame/msg_log.h"
 #include "vesperkit/frame/timer.h"
 #include "vesperkit/sound/sound_volume.h"
@@ -35,35 +45,82 @@ public:
 
     // Binds the host and the service libraries, creates the engine's objects and wires them up.
     // A missing piece is reported and makes the result false; what was acquired stays in place.
+    // Runs once: later calls give the first answer.
     bool Initialize(IHostcore* host, uint32_t cg_cache_bytes);
     // Starts the music system on first use.
     bool InitMusicIfUninit();
     // One frame (the Update export): false when drawing failed.
     bool Update();
-    // The frame-rate window starts again now.
-    void RestartRateWindow();
 
-    uint32_t window_process_id_ = 0xFFFFFFFF;
+    // Initialize ran and succeeded: every object and interface that it requires is in place.
+    bool started() const { return initialize_result_ == InitializeResult::kSucceeded; }
+
+    // The engine's own objects. Null before Initialize made them.
+    CTarnEngine* engine() const { return m_pIEngine; }
+    CErrorMessage* error_message() const { return m_pIErrorMessage; }
+    CGetSurface* get_surface() const { return m_pIGetSurface; }
+    CCheckClick* check_click() const { return m_pICheckClick; }
+    CTimer* timer_gle() const { return m_pITimerGLE; }
+    CCSVFile* csv_file() const { return m_pICSVFile; }
+    CTarnSound* tarn_sound() const { return m_pITarnSound; }
+    CTarnMusic* tarn_music() const { return m_pITarnMusic; }
+    // The image encoder, bound on first use and kept until teardown; null when it cannot be bound.
+    IImageEncoder* image_encoder();
+
+    // Interfaces borrowed from the host and the VM (never released by the engine) and those bound
+    // from the service libraries. Null when the host or the library does not offer them.
+    IMainSurface* main_surface() const { return m_pIMainSurface; }
+    IInputDevice2* input_device() const { return m_pIInputDevice2; }
+    IKeyState* key_state() const { return m_pIKeyState; }
+    IMouseWheel* mouse_wheel() const { return m_pIMouseWheel; }
+    ITimer* timer() const { return m_pITimer; }
+    IResetFlag* reset_flag() const { return m_pIResetFlag; }
+    IVMDebugPause* vm_debug_pause() const { return m_pIVMDebugPause; }
+    IVMFuncName* vm_func_name() const { return m_pIVMFuncName; }
+    IVMCallStack* vm_call_stack() const { return m_pIVMCallStack; }
+    IVMGameMsg* vm_game_msg() const { return m_pIVMGameMsg; }
+    IFFT* fft() const { return m_pIFFT; }
+    IMusicSystem2* music_system() const { return m_pIMusicSystem; }
+    IVLTFile* link_file(LinkFileType type) const;
+    bool debug_mode() const { return debug_mode_; }
+    bool music_started() const { return music_started_; }
+
+    // The frame loop's switches and figures.
+    uint8_t system_switch(vesperkit::frame::SystemSwitch which) const { return frame_loop_.system_switch(which); }
+    void set_system_switch(vesperkit::frame::SystemSwitch which, uint8_t value) {
+        frame_loop_.set_system_switch(which, value, m_pITimer);
+    }
+    const vesperkit::frame::FrameLoop& frame_loop() const { return frame_loop_; }
+
+    // The volume watcher of the master group (group 0), which holds the sound and music targets.
+    const CSoundVolume& master_volume() const { return master_volume_; }
+
+private:
+    enum class InitializeResult { kNotRun, kSucceeded, kFailed };
+    ~CTARN();
+    bool initialize_once(IHostcore* host, uint32_t cg_cache_bytes);
+    bool bind_service_libraries();
+    void create_link_files();
+    bool bind_host_interfaces();
+    bool create_own_objects();
+    bool bind_vm_interfaces();
+    bool bind_draw_plugin_services();
+    bool initialize_services(uint32_t cg_cache_bytes);
+    void wire_volume_groups();
+    void register_engine_services();
+    // Registers a listener with the balancer through a link that teardown detaches.
+    void listen_to_volume(IChangeVolumeCallback* listener);
+
+    int ref_count_ = 1;
+    InitializeResult initialize_result_ = InitializeResult::kNotRun;
+    uint32_t window_process_id_ = 0xFFFFFFFF;  // owner of the game window; all bits: none
+
+    // Borrowed from the host: never released.
     IHostcore* m_pIHostcore = nullptr;
     IMainSurface* m_pIMainSurface = nullptr;
-    IVLTFileManager* m_pIVLTFileManager = nullptr;
-    IVLTFile* m_pIVLTFileCG = nullptr;
-    IVLTFile* m_pIVLTFileWAVE = nullptr;
-    IVLTFile* m_pIVLTFileDATA = nullptr;
-    IVLTFile* m_pIVLTFileRESOURCE = nullptr;
-    IVLTFile* m_pIVLTFileBGM = nullptr;
-    IUngild* m_pIDecodeCG = nullptr;
-    IImageEncoder* m_pIEncodeCG = nullptr;
-    IFFT* m_pIFFT = nullptr;
-    IGraph3* m_pIGraph3 = nullptr;
-    ISurfaceFactory* m_pISurfaceFactory = nullptr;
     IInputDevice2* m_pIInputDevice2 = nullptr;
-    IDrawText2* m_pIDrawText2 = nullptr;
     ITimer* m_pITimer = nullptr;
     IWinMsg* m_pIWinMsg = nullptr;
-    IDrawPluginDrawer* m_pIDrawPluginDrawer = nullptr;
-    IDrawPluginManager* m_pIDrawPluginManager = nullptr;
-    IDrawPluginUpdater* m_pIDrawPluginUpdater = nullptr;
     IMouseWheel* m_pIMouseWheel = nullptr;
     IMsgBox* m_pIMsgBox = nullptr;
     IShutdown* m_pIShutdown = nullptr;
@@ -73,13 +130,37 @@ public:
     IVMCallStack* m_pIVMCallStack = nullptr;
     IVMGameMsg* m_pIVMGameMsg = nullptr;
     IVolumeValancer* m_pIVolumeValancer = nullptr;
+    IResetFlag* m_pIResetFlag = nullptr;
+    IMainWindow* m_pIMainWindow = nullptr;
+    // The one host interface the engine releases.
+    IKeyState* m_pIKeyState = nullptr;
+
+    // Bound from the service libraries: one reference each, released at teardown.
+    IVLTFileManager* m_pIVLTFileManager = nullptr;
+    IUngild* m_pIDecodeCG = nullptr;
+    IImageEncoder* m_pIEncodeCG = nullptr;
+    IFFT* m_pIFFT = nullptr;
+    IGraph3* m_pIGraph3 = nullptr;
+    ISurfaceFactory* m_pISurfaceFactory = nullptr;
+    IDrawText2* m_pIDrawText2 = nullptr;
+    IDrawPluginManager* m_pIDrawPluginManager = nullptr;
     IMusicSystem2* m_pIMusicSystem = nullptr;
     ISound2* m_pISound2 = nullptr;
     IXXILoader* m_pIXXILoader = nullptr;
     IXXILoader2* m_pIXXILoader2 = nullptr;
-    IKeyState* m_pIKeyState = nullptr;
-    IResetFlag* m_pIResetFlag = nullptr;
-    IMainWindow* m_pIMainWindow = nullptr;
+    // Handed out by the draw-plug-in manager: borrowed.
+    IDrawPluginDrawer* m_pIDrawPluginDrawer = nullptr;
+    IDrawPluginUpdater* m_pIDrawPluginUpdater = nullptr;
+    // Handed out by the link-file manager (borrowed) or stand-ins made here (dummy_link_files_).
+    IVLTFile* m_pIVLTFileCG = nullptr;
+    IVLTFile* m_pIVLTFileWAVE = nullptr;
+    IVLTFile* m_pIVLTFileDATA = nullptr;
+    IVLTFile* m_pIVLTFileRESOURCE = nullptr;
+    IVLTFile* m_pIVLTFileBGM = nullptr;
+    std::vector<IVLTFile*> dummy_link_files_;
+
+    // The engine's own objects.
+    CErrorMessage* m_pIErrorMessage = nullptr;
     CTarnEngine* m_pIEngine = nullptr;
     CTarnSound* m_pITarnSound = nullptr;
     CTarnMusic* m_pITarnMusic = nullptr;
@@ -88,7 +169,6 @@ public:
     CCheckClick* m_pICheckClick = nullptr;
     CMsgLog* m_pIMsgLog = nullptr;
     CTimer* m_pITimerGLE = nullptr;
-    CErrorMessage* m_pIErrorMessage = nullptr;
     CCSVFile* m_pICSVFile = nullptr;
     bool debug_mode_ = false;
     bool music_started_ = false;
@@ -100,45 +180,11 @@ public:
     int sub_master_volume_group_ = 3;
     CSoundVolume master_volume_;
     CSoundVolume sub_master_volume_;
-
-    // Frame loop.
-    int32_t frame_count_ = 0;
-    uint32_t frame_window_start_ = 0;
-    uint32_t adaptive_sleep_ = 0;
-    uint8_t sleep_by_inactive_window_ = 0;
-    uint8_t over_frame_rate_sleep_ = 1;
-    uint8_t read_message_skipping_ = 0;
-    uint8_t frame_skip_while_message_skip_ = 1;
-    uint8_t invalidate_frame_skip_while_message_skip_ = 0;
-    int32_t frame_skip_counter_ = 0;
-    int32_t frame_skip_period_ = 10;
-
-    // Memory figures in MiB, read each drawn frame in debug mode.
-    int32_t current_memory_mib_ = 0;
-    int32_t peak_memory_mib_ = 0;
-
-private:
-    enum class InitializeResult { kNotRun, kSucceeded, kFailed };
-    bool SkipThisFrame();
-    void ReadMemoryFigures();
-    ~CTARN();
-    bool initialize_once(IHostcore* host, uint32_t cg_cache_bytes);
-    bool bind_service_libraries();
-    void create_link_files();
-    bool bind_host_interfaces();
-    bool create_own_objects();
-    bool bind_vm_interfaces();
-    bool initialize_services(uint32_t cg_cache_bytes);
-    void wire_volume_groups();
-    void register_engine_services();
-    // Registers a listener with the balancer through a link that teardown detaches.
-    void listen_to_volume(IChangeVolumeCallback* listener);
-
-    int ref_count_ = 1;
-    InitializeResult initialize_result_ = InitializeResult::kNotRun;
     std::vector<vesperkit::sound::VolumeLink*> volume_links_;
-    std::vector<IVLTFile*> dummy_link_files_;  // made here for link files the manager lacks
+
+    vesperkit::frame::FrameLoop frame_loop_;
 };
 
-// The root, made when the library is attached to the process (null if that allocation failed).
+// The root, made when the library is attached to the process (null if that allocation failed, and
+// again once the root was torn down).
 extern CTARN* g_pTARN;

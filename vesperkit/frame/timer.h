@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "interfaces/host.h"
-#include "vesperkit/frame/ref_counted.h"
+#include "vesperkit/base/ref_counted.h"
 
 class ITimerGLE : public IInterface {
 public:

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "interfaces/link_file.h"
-#include "vesperkit/frame/ref_counted.h"
+#include "vesperkit/base/ref_counted.h"
 
 class CVLTFileDummy : public vesperkit::RefCounted<IVLTFile> {
 public:

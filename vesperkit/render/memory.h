@@ -4,22 +4,24 @@
 #include <vector>
 
 #include "interfaces/memory.h"
-#include "vesperkit/frame/ref_counted.h"
+#include "vesperkit/base/ref_counted.h"
 
-class CMemory final : public vesperkit::RefCounted<IMemory> {
+// The engine's byte blocks add one operation after the block's table: destroy, whatever the count.
+class ITarnMemory : public IMemory {
 public:
-    // Replaces the bytes by size zero bytes. False, keeping the old bytes, when size is negative
-    // or memory runs out.
-    bool Allocate(int size);
-    // Changes the size, keeping the bytes that remain and zeroing new ones. False, keeping the old
-    // bytes, when size is negative or memory runs out.
-    bool Resize(int size);
-    // Takes the bytes over whole (a file just read); false when there are more than an int counts.
-    bool Assign(std::vector<uint8_t>&& bytes);
-    void Free();
+    virtual void Destroy() = 0;
+};
+
+class CMemory final : public vesperkit::RefCounted<ITarnMemory> {
+public:
+    bool Allocate(int size) override;
+    bool Resize(int size) override;
+    void Free() override;
     int GetSize() override { return static_cast<int>(bytes_.size()); }
     void* GetBuffer() override { return bytes_.empty() ? nullptr : bytes_.data(); }
-    void Destroy() { delete this; }
+    void Destroy() override { delete this; }
+    // Takes the bytes over whole (a file just read); false when there are more than an int counts.
+    bool Assign(std::vector<uint8_t>&& bytes);
 
 private:
     ~CMemory() override = default;

@@ -3,7 +3,7 @@
 #include "interfaces/link_file.h"
 #include "interfaces/music.h"
 #include "interfaces/table_loader.h"
-#include "vesperkit/frame/error_message.h"
+#include "vesperkit/base/error_message.h"
 #include "vesperkit/sound/volume_link.h"
 
 class CTarnMusic final : public vesperkit::sound::Embedded<IChangeVolumeCallback> {

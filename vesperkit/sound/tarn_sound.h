@@ -6,7 +6,7 @@
 #include "interfaces/link_file.h"
 #include "interfaces/sound.h"
 #include "interfaces/table_loader.h"
-#include "vesperkit/frame/error_message.h"
+#include "vesperkit/base/error_message.h"
 #include "vesperkit/sound/volume_link.h"
 
 class CSoundVolume;

@@ -5,7 +5,7 @@
 // at teardown, and is freed only when its last holder (the balancer, which took a reference when it
 // stored it) lets go.
 #include "interfaces/host.h"
-#include "vesperkit/frame/ref_counted.h"
+#include "vesperkit/base/ref_counted.h"
 
 namespace vesperkit::sound {
 

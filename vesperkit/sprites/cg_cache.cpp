@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vesperkit/frame/error_message.h"
+#include "vesperkit/base/error_message.h"
 
 CCGCache::CCGCache(ISurfaceFactory* factory, IGraph3* graph, uint32_t capacity_bytes)
     : factory_(factory), graph_(graph), capacity_(capacity_bytes) {}

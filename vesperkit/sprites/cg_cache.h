@@ -8,7 +8,7 @@
 
 #include "interfaces/graph.h"
 #include "interfaces/surface_factory.h"
-#include "vesperkit/frame/ref_counted.h"
+#include "vesperkit/base/ref_counted.h"
 
 class CCGCache final : public vesperkit::RefCounted<IInterface> {
 public:

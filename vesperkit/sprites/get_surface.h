@@ -1,8 +1,8 @@
 #pragma once
 // Sprite number to surface, for other plug-ins (the movie player draws its frames through it).
 #include "interfaces/engine_services.h"
-#include "vesperkit/frame/error_message.h"
-#include "vesperkit/frame/ref_counted.h"
+#include "vesperkit/base/error_message.h"
+#include "vesperkit/base/ref_counted.h"
 #include "vesperkit/sprites/tarn_engine.h"
 
 class CGetSurface : public vesperkit::RefCounted<IChangeNumToISurface2> {

@@ -1,6 +1,6 @@
 #include "vesperkit/sprites/sprite.h"
 
-#include "vesperkit/frame/allocate.h"
+#include "vesperkit/base/allocate.h"
 #include "vesperkit/sprites/surface_copy.h"
 
 CSprite::CSprite(int number, ISurfaceFactory* factory, IGraph3* graph)

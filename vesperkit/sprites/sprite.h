@@ -4,7 +4,7 @@
 
 #include "interfaces/graph.h"
 #include "interfaces/surface_factory.h"
-#include "vesperkit/frame/ref_counted.h"
+#include "vesperkit/base/ref_counted.h"
 
 // Where text typed into the sprite goes next, in pixels of the sprite's image.
 struct SpriteTextState {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "vesperkit/frame/allocate.h"
+#include "vesperkit/base/allocate.h"
 
 CSpriteTable::~CSpriteTable() {
     Clear();

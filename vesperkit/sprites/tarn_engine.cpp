@@ -1,9 +1,9 @@
 #include "vesperkit/sprites/tarn_engine.h"
 
 #include "interfaces/guids.h"
-#include "vesperkit/frame/allocate.h"
-#include "vesperkit/frame/error_message.h"
-#include "vesperkit/frame/service_binding.h"
+#include "vesperkit/base/allocate.h"
+#include "vesperkit/base/error_message.h"
+#include "vesperkit/base/service_binding.h"
 
 namespace {
 template <class T>

@@ -2,8 +2,6 @@
 // The engine facade: the one object through which every sprite, CG, text, transition and view
 // operation reaches the engine, and which other plug-ins receive from GetInterface.
 #include <cstdint>
-#include <vector>
-
 #include "interfaces/draw_plugin.h"
 #include "interfaces/draw_text.h"
 #include "interfaces/graph.h"
@@ -11,81 +9,14 @@
 #include "interfaces/image_codec.h"
 #include "interfaces/link_file.h"
 #include "interfaces/surface_factory.h"
-#include "vesperkit/frame/ref_counted.h"
-#include "vesperkit/frame/frame_rate.h"
+#include "interfaces/tarn_engine.h"
+#include "vesperkit/base/ref_counted.h"
+#include "vesperkit/sprites/frame_rate.h"
 #include "vesperkit/sprites/cg_cache.h"
 #include "vesperkit/sprites/compositor.h"
 #include "vesperkit/sprites/cg_loader.h"
 #include "vesperkit/sprites/debug_cg_files.h"
 #include "vesperkit/sprites/sprite_manager.h"
-
-// The facade's operations in the order of its table. Operations of the composition, text,
-// pixel-query, transition, view and Direct3D parts of the engine take their places (marked below)
-// as those parts are built. Sprite numbers are any int here: the exports refuse the numbers
-// scripts may not use.
-class ITarnEngine : public IInterface {
-public:
-    // The initialisation of an older interface version, which this engine does not support.
-    virtual bool InitOld(void*, void*, void*, void*, void*, void*, void*, void*) = 0;
-    // One frame onto the main surface, shown on the game window (the Update export).
-    virtual bool DrawFrame() = 0;
-    // The scene composed onto any surface.
-    virtual bool ComposeOnto(ISurface* target) = 0;
-    virtual bool DrawFrameAgain() = 0;
-
-    virtual bool SetWallpaperCG(int cg) = 0;  // 0: no wallpaper image, the colour instead
-    virtual bool SetWallpaperColor(int r, int g, int b) = 0;
-    virtual bool SetWallpaperSprite(int sprite) = 0;  // the sprite's image becomes the wallpaper
-    virtual bool GetWallpaperSprite(int sprite) = 0;  // the sprite gets a copy of the wallpaper
-    virtual bool IsUsing(int sprite) = 0;
-    virtual int GetUnuseNum(int first) = 0;
-    virtual int GetMaxZ() = 0;
-    virtual bool SetCG(int sprite, int cg) = 0;
-    virtual bool SetCGFromFile(int sprite, const char* script_path) = 0;
-    virtual bool SaveCG(int sprite, const char* script_path, IImageEncoder* encoder) = 0;
-    virtual bool Create(int sprite, int width, int height, int r, int g, int b, int blend) = 0;
-    virtual bool CreatePixelOnly(int sprite, int width, int height) = 0;
-    virtual bool CreateCustom(int sprite) = 0;
-    virtual bool Delete(int sprite) = 0;
-    // The image for changing pixels (a shared one is copied first); no reference is added.
-    virtual ISurface* GetSurfaceForWriting(int sprite) = 0;
-    // Takes five arguments and does nothing; kept for its place in the table.
-    virtual void Reserved5(int, int, int, int, int) = 0;
-    // [text drawing and the text cursor]
-
-    virtual int GetPosX(int sprite) = 0;  // getters answer 0 for a sprite not in the table
-    virtual int GetPosY(int sprite) = 0;
-    virtual int GetZ(int sprite) = 0;
-    virtual int GetWidth(int sprite) = 0;
-    virtual int GetHeight(int sprite) = 0;
-    virtual int GetBlendRate(int sprite) = 0;
-    virtual bool GetShow(int sprite) = 0;
-    virtual int GetDrawMethod(int sprite) = 0;
-    // Setters make the sprite when it is absent; false only when memory runs out.
-    virtual bool SetPos(int sprite, int x, int y) = 0;
-    virtual bool SetX(int sprite, int x) = 0;
-    virtual bool SetY(int sprite, int y) = 0;
-    virtual bool SetZ(int sprite, int z) = 0;
-    virtual bool SetBlendRate(int sprite, int rate) = 0;
-    virtual bool SetShow(int sprite, bool show) = 0;
-    virtual bool SetDrawMethod(int sprite, int method) = 0;
-    // Every sprite number in ascending order; the count.
-    virtual int Enum(std::vector<int>& numbers) = 0;
-    // [the sprite's text surfaces; pixel and alpha-map values]
-
-    virtual bool SetBrightness(int sprite, int brightness) = 0;
-    virtual int GetBrightness(int sprite) = 0;
-    virtual bool CreateCopy(int destination, int source) = 0;
-    // [transitions; view modes]
-
-    // The image as stored, without copying; no reference is added.
-    virtual ISurface* GetStoredSurface(int sprite) = 0;
-    // [the Direct3D draw-plug-in manager; the power-of-two texture option]
-
-    virtual int Reserved0() = 0;        // answers 0
-    virtual void Reserved1(int) = 0;    // takes one argument and does nothing
-    virtual bool DeleteAll() = 0;       // the wallpaper stays; always true
-};
 
 class CTarnEngine : public vesperkit::RefCounted<ITarnEngine> {
 public:
@@ -118,6 +49,25 @@ public:
     bool Delete(int sprite) override;
     ISurface* GetSurfaceForWriting(int sprite) override;
     void Reserved5(int, int, int, int, int) override {}
+    // Text drawing is not part of this build yet: nothing is drawn and every text operation answers
+    // false or 0.
+    void DrawChar(int, int, int, int, int, int, int, int, int, int) override {}
+    bool TextClear(int) override { return false; }
+    bool TextCopy(int, int) override { return false; }
+    bool TextScroll(int, int, int) override { return false; }
+    bool TextHome(int, int) override { return false; }
+    bool TextNewLine(int, int) override { return false; }
+    bool TextBackSpace(int) override { return false; }
+    bool SetTextHome(int, int, int) override { return false; }
+    int GetTextHomeX(int) override { return 0; }
+    int GetTextHomeY(int) override { return 0; }
+    bool SetTextPos(int, int, int) override { return false; }
+    int GetTextPosX(int) override { return 0; }
+    int GetTextPosY(int) override { return 0; }
+    bool SetTextLineSpace(int, int) override { return false; }
+    bool SetTextCharSpace(int, int) override { return false; }
+    int GetTextLineSpace(int) override { return 0; }
+    int GetTextCharSpace(int) override { return 0; }
     int GetPosX(int sprite) override;
     int GetPosY(int sprite) override;
     int GetZ(int sprite) override;
@@ -133,11 +83,26 @@ public:
     bool SetBlendRate(int sprite, int rate) override;
     bool SetShow(int sprite, bool show) override;
     bool SetDrawMethod(int sprite, int method) override;
-    int Enum(std::vector<int>& numbers) override;
+    int Enum(IIntArray* numbers) override;
+    int GetTextSurfaceCount(int) override { return 0; }
+    ITextSurface* GetTextSurface(int, int) override { return nullptr; }
+    int GetAMapValue(int sprite, int x, int y) override;
+    bool GetPixelValue(int sprite, int x, int y, int* r, int* g, int* b) override;
     bool SetBrightness(int sprite, int brightness) override;
     int GetBrightness(int sprite) override;
     bool CreateCopy(int destination, int source) override;
+    // Transitions are not part of this build yet: each answers false.
+    bool TransBegin(int) override { return false; }
+    bool TransUpdate(float) override { return false; }
+    bool TransEnd() override { return false; }
+    // Only the software composition (mode 0) exists in this build.
+    bool SetViewMode(int mode) override { return mode == 0; }
+    int GetViewMode() override { return view_mode_; }
     ISurface* GetStoredSurface(int sprite) override;
+    // The Direct3D view is not part of this build: there is no manager to hand out.
+    IDrawD3DPluginManager* GetDrawD3DPluginManager() override { return nullptr; }
+    bool GetUsePower2Texture() override { return use_power2_texture_; }
+    void SetUsePower2Texture(bool on) override { use_power2_texture_ = on; }
     int Reserved0() override { return 0; }
     void Reserved1(int) override {}
     bool DeleteAll() override;
@@ -151,7 +116,7 @@ public:
 
     // Frame rate and fill figures of the frame loop.
     FrameRateCounter& frame_rate() { return frame_rate_; }
-    bool show_frame_rate() const { return show_frame_rate_ != 0; }
+    uint8_t show_frame_rate() const { return show_frame_rate_; }  // the byte FPS_SetShow stored
     void set_show_frame_rate(uint8_t show) { show_frame_rate_ = show; }
     const vesperkit::sprites::FillCounters& fill_counters() const { return fill_; }
     int view_mode() const { return view_mode_; }
@@ -199,4 +164,5 @@ private:
     int view_mode_ = 0;              // 0: software composition
     bool keep_previous_view_ = true;  // snapshot the scene after each drawn frame
     int view_x_ = 0, view_y_ = 0;     // offset of every sprite on the screen
+    bool use_power2_texture_ = false;
 };

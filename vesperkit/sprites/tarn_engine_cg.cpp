@@ -5,7 +5,7 @@
 
 #include "platform/file_system.h"
 #include "platform/path.h"
-#include "vesperkit/frame/allocate.h"
+#include "vesperkit/base/allocate.h"
 #include "vesperkit/render/memory.h"
 #include "vesperkit/sprites/tarn_engine.h"
 

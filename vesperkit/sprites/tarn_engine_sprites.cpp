@@ -56,11 +56,12 @@ ISurface* CTarnEngine::GetStoredSurface(int sprite) {
     return record ? record->surface() : nullptr;
 }
 
-int CTarnEngine::Enum(std::vector<int>& numbers) {
-    numbers.clear();
-    numbers.reserve(sprites_.scene().records().size());
-    for (const auto& [number, record] : sprites_.scene().records()) numbers.push_back(number);
-    return static_cast<int>(numbers.size());
+int CTarnEngine::Enum(IIntArray* numbers) {
+    const int count = static_cast<int>(sprites_.scene().records().size());
+    if (!numbers) return count;
+    numbers->Reserve(numbers->Size() + count);
+    for (const auto& [number, record] : sprites_.scene().records()) numbers->PushBack(number);
+    return count;
 }
 
 // Getters: 0 for a sprite not in the table.

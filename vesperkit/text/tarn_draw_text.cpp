@@ -4,8 +4,8 @@
 #include <new>
 
 #include "interfaces/guids.h"
-#include "vesperkit/frame/allocate.h"
-#include "vesperkit/frame/service_binding.h"
+#include "vesperkit/base/allocate.h"
+#include "vesperkit/base/service_binding.h"
 #include "vesperkit/text/mask_source.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "interfaces/draw_text.h"
-#include "vesperkit/frame/ref_counted.h"
+#include "vesperkit/base/ref_counted.h"
 
 class CTarnDrawText : public vesperkit::RefCounted<IDrawText2> {
 public:

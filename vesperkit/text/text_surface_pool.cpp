@@ -1,6 +1,6 @@
 #include "vesperkit/text/text_surface_pool.h"
 
-#include "vesperkit/frame/allocate.h"
+#include "vesperkit/base/allocate.h"
 
 using vesperkit::text::GlyphKey;
 

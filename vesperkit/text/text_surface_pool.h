@@ -6,7 +6,7 @@
 
 #include "interfaces/surface_factory.h"
 #include "interfaces/text_surface.h"
-#include "vesperkit/frame/ref_counted.h"
+#include "vesperkit/base/ref_counted.h"
 #include "vesperkit/text/glyph_key.h"
 #include "vesperkit/text/glyph_renderer.h"
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "vesperkit/frame/allocate.h"
+#include "vesperkit/base/allocate.h"
 
 namespace vesperkit::text {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "interfaces/iinterface.h"
-#include "vesperkit/frame/ref_counted.h"
+#include "vesperkit/base/ref_counted.h"
 #include "vesperkit/util/csv_format.h"
 
 class CCSVFile : public vesperkit::RefCounted<IInterface> {

@@ -26,12 +26,12 @@ protected:
     std::vector<uint32_t> run(uint32_t work, int windows) {
         std::vector<uint32_t> sleeps;
         for (int i = 0; i < windows; ++i) {
-            const uint32_t start = g_pTARN->frame_window_start_;
-            while (g_pTARN->frame_window_start_ == start) {
+            const uint32_t start = g_pTARN->frame_loop().rate_window_start();
+            while (g_pTARN->frame_loop().rate_window_start() == start) {
                 clock_.advance(work);
                 EXPECT_TRUE(g_pTARN->Update());
             }
-            sleeps.push_back(g_pTARN->adaptive_sleep_);
+            sleeps.push_back(g_pTARN->frame_loop().adaptive_sleep_ms());
         }
         return sleeps;
     }
@@ -48,7 +48,7 @@ TEST_F(FrameTiming, AFastGameSleepsOneMoreMillisecondEachWindow) {
 
 // Between 60 and 90 the sleep stays; below 60 it shrinks by 1 ms a window, never below zero.
 TEST_F(FrameTiming, BetweenSixtyAndNinetyTheSleepStaysAndBelowSixtyItShrinks) {
-    g_pTARN->adaptive_sleep_ = 4;
+    ASSERT_EQ(run(7, 4).back(), 4u);  // a fast start brings the sleep to 4 ms
     EXPECT_EQ(run(9, 2), (std::vector<uint32_t>{4, 4}));  // 14 ms a frame: 71 a second
     EXPECT_EQ(run(40, 6), (std::vector<uint32_t>{3, 2, 1, 0, 0, 0}));
 }
@@ -67,10 +67,10 @@ TEST_F(FrameTiming, TurningTheSleepOnRestartsTheWindowButNotWhenAlreadyOn) {
     SYSTEM_SetConfigOverFrameRateSleep(0);
     clock_.advance(10000);
     SYSTEM_SetConfigOverFrameRateSleep(1);
-    EXPECT_EQ(g_pTARN->frame_window_start_, clock_.tick_ms());
+    EXPECT_EQ(g_pTARN->frame_loop().rate_window_start(), clock_.tick_ms());
     clock_.advance(500);
     SYSTEM_SetConfigOverFrameRateSleep(1);
-    EXPECT_EQ(g_pTARN->frame_window_start_, clock_.tick_ms() - 500);
+    EXPECT_EQ(g_pTARN->frame_loop().rate_window_start(), clock_.tick_ms() - 500);
 }
 
 }  // namespace

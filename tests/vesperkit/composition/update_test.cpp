@@ -73,7 +73,7 @@ TEST(Update, SwitchesKeepTheLowestByte) {
     vk.SYSTEM_SetConfigSleepByInactiveWindow(-1);
     EXPECT_EQ(vk.SYSTEM_GetConfigSleepByInactiveWindow(), 255);
     vk.FPS_SetShow(0x102);
-    EXPECT_EQ(vk.FPS_GetShow(), 1);
+    EXPECT_EQ(vk.FPS_GetShow(), 2) << "the stored byte, not a truth value";
 }
 
 TEST(Update, SleepsOneMillisecondAndFiftyMoreWhileAnotherProgramIsInFront) {

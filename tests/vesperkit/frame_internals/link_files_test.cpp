@@ -20,17 +20,17 @@ TEST(LinkFiles, MissingOnesAreEmptyStandIns) {
     host.load_service_modules(VK_LIB_DIR);
     ASSERT_EQ(Init(host.hostcore(), 1), 1);
     CTARN* root = g_pTARN;
-    EXPECT_EQ(root->m_pIVLTFileCG->GetNumof(), 1);
-    EXPECT_TRUE(root->m_pIVLTFileCG->IsExist(12));
+    EXPECT_EQ(root->link_file(kLinkFileCG)->GetNumof(), 1);
+    EXPECT_TRUE(root->link_file(kLinkFileCG)->IsExist(12));
     struct Case {
         IVLTFile* file;
         const char* data;
         const char* link;
     };
-    const Case cases[] = {{root->m_pIVLTFileWAVE, "dummy_wave.dat", "dummy_wave.vlt"},
-                          {root->m_pIVLTFileDATA, "dummy_data.dat", "dummy_data.vlt"},
-                          {root->m_pIVLTFileRESOURCE, "dummy_resource.dat", "dummy_resource.vlt"},
-                          {root->m_pIVLTFileBGM, "dummy_bgm.dat", "dummy_bgm.vlt"}};
+    const Case cases[] = {{root->link_file(kLinkFileWave), "dummy_wave.dat", "dummy_wave.vlt"},
+                          {root->link_file(kLinkFileData), "dummy_data.dat", "dummy_data.vlt"},
+                          {root->link_file(kLinkFileResource), "dummy_resource.dat", "dummy_resource.vlt"},
+                          {root->link_file(kLinkFileBGM), "dummy_bgm.dat", "dummy_bgm.vlt"}};
     for (const Case& c : cases) {
         ASSERT_NE(c.file, nullptr);
         EXPECT_STREQ(c.file->GetDataFileName(), c.data);

@@ -29,13 +29,13 @@ protected:
 TEST_F(MusicStart, StartsOnceAndListensToTheMusicGroup) {
     CTARN* root = g_pTARN;
     EXPECT_TRUE(root->InitMusicIfUninit());
-    EXPECT_TRUE(root->music_started_);
-    ASSERT_NE(root->m_pITarnMusic, nullptr);
-    EXPECT_EQ(root->master_volume_.music_, root->m_pITarnMusic);
+    EXPECT_TRUE(root->music_started());
+    ASSERT_NE(root->tarn_music(), nullptr);
+    EXPECT_EQ(root->master_volume().music_, root->tarn_music());
     EXPECT_EQ(host_.volume.listener_count(), 4u);
-    IMusicSystem2* music = root->m_pIMusicSystem;
+    IMusicSystem2* music = root->music_system();
     EXPECT_TRUE(root->InitMusicIfUninit());
-    EXPECT_EQ(root->m_pIMusicSystem, music);
+    EXPECT_EQ(root->music_system(), music);
     EXPECT_EQ(host_.volume.listener_count(), 4u);
     EXPECT_TRUE(host_.error_texts().empty());
 }

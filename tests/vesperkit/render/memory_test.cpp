@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "platform/faults.h"
-#include "vesperkit/frame/allocate.h"
+#include "support/table_slot.h"
+#include "vesperkit/base/allocate.h"
 #include "vesperkit/render/memory.h"
 
 namespace {
@@ -60,6 +61,16 @@ TEST(Memory, TheLastReleaseDestroysIt) {
     EXPECT_EQ(m->AddRef(), 2);
     EXPECT_EQ(m->Release(), 1);
     EXPECT_EQ(m->Release(), 0);  // freed here; the sanitizer build reports a leak otherwise
+}
+
+// Destroy follows the byte block's own operations in the table, and ends the block whatever its
+// count.
+TEST(Memory, DestroyIsTheSlotAfterTheBlockOperationsAndEndsTheBlock) {
+    EXPECT_EQ(test_support::slot_of(&ITarnMemory::Destroy), 7);
+    ITarnMemory* m = vesperkit::allocate<CMemory>("CMemory");
+    ASSERT_TRUE(m->Allocate(16));
+    m->AddRef();
+    m->Destroy();  // the sanitizer build reports a leak if the block outlived this
 }
 
 }  // namespace

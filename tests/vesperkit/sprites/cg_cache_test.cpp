@@ -7,7 +7,7 @@
 #include "host/surface.h"
 #include "platform/codepage.h"
 #include "platform/message_box.h"
-#include "vesperkit/frame/allocate.h"
+#include "vesperkit/base/allocate.h"
 #include "vesperkit/sprites/cg_cache.h"
 #include "vesperkit/sprites/cg_loader.h"
 

@@ -2,7 +2,6 @@
 #include "interfaces/guids.h"
 #include "platform/debug_output.h"
 #include "vesperkit/exports.h"
-#include "vesperkit/frame/export_guard.h"
 #include "vesperkit/frame/tarn.h"
 
 namespace {
@@ -10,7 +9,7 @@ bool callback_registered = false;
 }  // namespace
 
 int Init(IHostcore* host, int cache_megabytes) {
-    return vesperkit::guard_export(0, [&] {
+    return interfaces::guard_export(0, [&] {
         if (!g_pTARN || !host) return 0;
         if (!callback_registered) {
             auto* set_callback = static_cast<ISetCallback*>(host->GetInterface(IID_ISetCallback));
@@ -28,17 +27,26 @@ int Init(IHostcore* host, int cache_megabytes) {
     });
 }
 
+// Other plug-ins ask for the engine's objects by identifier; any root, started or not, answers
+// with what it has.
 IInterface* GetInterface(const GUID* iid) {
-    return vesperkit::guard_export<IInterface*>(nullptr, [&]() -> IInterface* {
+    return interfaces::guard_export<IInterface*>(nullptr, [&]() -> IInterface* {
         if (!g_pTARN || !iid) return nullptr;
-        IInterface* object = nullptr;
-        if (*iid == IID_ITarnEngine || *iid == IID_ITarnEngineDX3)
-            object = g_pTARN->m_pIEngine;
-        else if (*iid == IID_ITarnErrorMessage)
-            object = g_pTARN->m_pIErrorMessage;
-        // IID_IDrawD3DPluginManager: the Direct3D view is not part of this engine build, so there is
-        // no draw-plug-in manager to hand out.
-        if (object) object->AddRef();
-        return object;
+        if (*iid == IID_ITarnEngine || *iid == IID_ITarnEngineDX3) {
+            CTarnEngine* engine = g_pTARN->engine();
+            if (engine) engine->AddRef();
+            return engine;
+        }
+        if (*iid == IID_ITarnErrorMessage) {
+            CErrorMessage* errors = g_pTARN->error_message();
+            if (errors) errors->AddRef();
+            return errors;
+        }
+        if (*iid == IID_IDrawD3DPluginManager) {
+            // The facade adds the reference.
+            CTarnEngine* engine = g_pTARN->engine();
+            return engine ? engine->GetDrawD3DPluginManager() : nullptr;
+        }
+        return nullptr;
     });
 }

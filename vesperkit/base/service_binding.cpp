@@ -1,4 +1,4 @@
-#include "vesperkit/frame/service_binding.h"
+#include "vesperkit/base/service_binding.h"
 
 #include "interfaces/guids.h"
 #include "platform/modules.h"

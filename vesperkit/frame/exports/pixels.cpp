@@ -3,43 +3,23 @@
 #include <cstdint>
 
 #include "vesperkit/exports.h"
-#include "vesperkit/frame/export_guard.h"
-#include "vesperkit/frame/tarn.h"
+#include "vesperkit/frame/started_root.h"
 
-namespace {
-
-// The sprite's image as stored, or null.
-ISurface* stored(int sprite) { return g_pTARN->m_pIEngine->GetStoredSurface(sprite); }
-
-// The image for changing pixels through the sprite-number service, which reports a sprite without
-// one.
-ISurface* for_writing(int sprite) { return g_pTARN->m_pIGetSurface->Change(sprite); }
-
-bool inside(ISurface* s, int x, int y) { return x >= 0 && y >= 0 && x < s->GetWidth() && y < s->GetHeight(); }
-
-}  // namespace
+using vesperkit::frame::with_started_root;
 
 int SP_GetPixelValue(int sprite, int x, int y, int* r, int* g, int* b) {
-    ISurface* s = stored(sprite);
-    if (!s || !s->HasPixel() || !inside(s, x, y)) return 0;
-    const uint8_t* p = s->GetPixelAddress(x, y);
-    if (!p) return 0;
-    if (r) *r = p[2];
-    if (g) *g = p[1];
-    if (b) *b = p[0];
-    return 1;
+    return with_started_root(0, [&](CTARN& root) { return root.engine()->GetPixelValue(sprite, x, y, r, g, b) ? 1 : 0; });
 }
 
 int SP_GetAMapValue(int sprite, int x, int y) {
-    ISurface* s = stored(sprite);
-    if (!s || !s->HasAlphaMap() || s->GetBitsPerPixel() != 32 || !inside(s, x, y)) return -1;
-    const uint8_t* p = s->GetPixelAddress(x, y);
-    return p ? p[3] : -1;
+    return with_started_root(-1, [&](CTARN& root) { return root.engine()->GetAMapValue(sprite, x, y); });
 }
 
+// Pixel operations take the image for writing through the sprite-number service, which reports a
+// sprite without one.
 void CG_RotateRGB(int sprite, int x, int y, int width, int height, int rotation) {
-    vesperkit::guard_export([&] {
-        ISurface* s = for_writing(sprite);
+    with_started_root([&](CTARN& root) {
+        ISurface* s = root.get_surface()->Change(sprite);
         if (!s || !s->HasPixel() || s->GetBitsPerPixel() != 32) return;
         // 64-bit edges: x + width must not overflow on its way to the clip.
         const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
@@ -64,10 +44,10 @@ void CG_RotateRGB(int sprite, int x, int y, int width, int height, int rotation)
 
 void CG_BlendAMapBin(int destination, int dx, int dy, int source, int sx, int sy, int width, int height,
                      int threshold) {
-    vesperkit::guard_export([&] {
-        ISurface* d = for_writing(destination);
+    with_started_root([&](CTARN& root) {
+        ISurface* d = root.get_surface()->Change(destination);
         if (!d || !d->HasPixel() || d->GetBitsPerPixel() != 32) return;
-        ISurface* s = for_writing(source);
+        ISurface* s = root.get_surface()->Change(source);
         if (!s || !s->HasPixel() || !s->HasAlphaMap() || s->GetBitsPerPixel() != 32) return;
         // Both rectangles shrink together, destination edges first, then the source's.
         int64_t x0 = dx, y0 = dy, x1 = sx, y1 = sy, w = width, h = height;

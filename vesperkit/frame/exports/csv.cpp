@@ -1,59 +1,51 @@
-// Exports of the CSV table. Without a table (the root failed to make one) each does nothing and
-// answers 0.
-#include "vesperkit/exports.h"
-#include "vesperkit/frame/export_guard.h"
-#include "vesperkit/frame/tarn.h"
+// Exports of the CSV table, which a started root always has.
 #include "platform/debug_output.h"
+#include "vesperkit/exports.h"
+#include "vesperkit/frame/started_root.h"
 
-namespace {
-
-CCSVFile* table() { return g_pTARN ? g_pTARN->m_pICSVFile : nullptr; }
-
-}  // namespace
+using vesperkit::frame::with_started_root;
 
 int CSV_CountLines() {
-    CCSVFile* csv = table();
-    return csv ? csv->count_lines() : 0;
+    return with_started_root(0, [](CTARN& root) { return root.csv_file()->count_lines(); });
 }
 
 int CSV_CountColumns() {
-    CCSVFile* csv = table();
-    return csv ? csv->count_columns() : 0;
+    return with_started_root(0, [](CTARN& root) { return root.csv_file()->count_columns(); });
 }
 
 int CSV_Set(int line, int column, IString* text) {
-    return vesperkit::guard_export(0, [&] {
-        CCSVFile* csv = table();
+    return with_started_root(0, [&](CTARN& root) {
+        CCSVFile* csv = root.csv_file();
         if (!csv || !text) return 0;
         const char* bytes = text->Get();
         return csv->set(line, column, bytes ? bytes : "") ? 1 : 0;
     });
 }
 
+// A string result is always written: without a cell (or a table) the script gets an empty string.
 void CSV_Get(IString* out, int line, int column) {
-    vesperkit::guard_export([&] {
+    interfaces::guard_export([&] {
         if (!out) return;
-        CCSVFile* csv = table();
-        const std::string* cell = csv ? csv->cell(line, column) : nullptr;
+        CTARN* root = vesperkit::frame::started_root();
+        const std::string* cell = root ? root->csv_file()->cell(line, column) : nullptr;
         out->Set(cell ? cell->c_str() : "");
     });
 }
 
 int CSV_SetInt(int line, int column, int value) {
-    return vesperkit::guard_export(0, [&] {
-        CCSVFile* csv = table();
+    return with_started_root(0, [&](CTARN& root) {
+        CCSVFile* csv = root.csv_file();
         return csv && csv->set_int(line, column, value) ? 1 : 0;
     });
 }
 
 int CSV_GetInt(int line, int column) {
-    CCSVFile* csv = table();
-    return csv ? csv->get_int(line, column) : 0;
+    return with_started_root(0, [&](CTARN& root) { return root.csv_file()->get_int(line, column); });
 }
 
 void CSV_Realloc(int lines, int columns) {
-    vesperkit::guard_export([&] {
-        CCSVFile* csv = table();
+    with_started_root([&](CTARN& root) {
+        CCSVFile* csv = root.csv_file();
         if (!csv || csv->realloc(lines, columns)) return;
         // There is no result to carry the refusal, so the developer hears of it here.
         const std::string note = "CSV_Realloc: the table keeps its shape; " + std::to_string(lines) + " lines of " +
@@ -63,22 +55,22 @@ void CSV_Realloc(int lines, int columns) {
 }
 
 int CSV_SaveAs(IString* path) {
-    return vesperkit::guard_export(0, [&] {
-        CCSVFile* csv = table();
+    return with_started_root(0, [&](CTARN& root) {
+        CCSVFile* csv = root.csv_file();
         return csv && path && csv->save_as(path->Get()) ? 1 : 0;
     });
 }
 
 int CSV_Save() {
-    return vesperkit::guard_export(0, [&] {
-        CCSVFile* csv = table();
+    return with_started_root(0, [&](CTARN& root) {
+        CCSVFile* csv = root.csv_file();
         return csv && csv->save() ? 1 : 0;
     });
 }
 
 int CSV_Load(IString* path) {
-    return vesperkit::guard_export(0, [&] {
-        CCSVFile* csv = table();
+    return with_started_root(0, [&](CTARN& root) {
+        CCSVFile* csv = root.csv_file();
         if (!csv) return 0;
         return csv->load(path ? path->Get() : nullptr) ? 1 : 0;
     });

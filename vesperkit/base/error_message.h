@@ -4,7 +4,7 @@
 #include <cstdarg>
 
 #include "interfaces/error_message.h"
-#include "vesperkit/frame/ref_counted.h"
+#include "vesperkit/base/ref_counted.h"
 
 // Reports are formatted into a buffer of this many bytes: at most 16 383 characters and the zero.
 constexpr int kReportBufferSize = 16384;

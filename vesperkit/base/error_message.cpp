@@ -1,4 +1,4 @@
-#include "vesperkit/frame/error_message.h"
+#include "vesperkit/base/error_message.h"
 
 #include <cstdio>
 #include <string>

@@ -5,8 +5,7 @@
 #include "platform/clock.h"
 #include "platform/debug_output.h"
 #include "vesperkit/exports.h"
-#include "vesperkit/frame/export_guard.h"
-#include "vesperkit/frame/tarn.h"
+#include "vesperkit/frame/started_root.h"
 #include "vesperkit/util/number_text.h"
 #include "vesperkit/util/pop_front.h"
 
@@ -31,19 +30,19 @@ void store(int* field, int value) {
 }  // namespace
 
 void IntToZenkaku(IString* out, int value, int width, int zero_flag) {
-    vesperkit::guard_export([&] {
+    interfaces::guard_export([&] {
         write_number("IntToZenkaku", out, value, width, zero_flag, vesperkit::util::kFullWidthSymbols);
     });
 }
 
 void IntToHankaku(IString* out, int value, int width, int zero_flag) {
-    vesperkit::guard_export([&] {
+    interfaces::guard_export([&] {
         write_number("IntToHankaku", out, value, width, zero_flag, vesperkit::util::kHalfWidthSymbols);
     });
 }
 
 int StringPopFront(IString* out, IString* source) {
-    return vesperkit::guard_export(0, [&] {
+    return interfaces::guard_export(0, [&] {
         if (!out) return 0;
         const char* bytes = source ? source->Get() : nullptr;
         // Copied first: out and source may be one string, and Set invalidates what Get gave.
@@ -56,32 +55,38 @@ int StringPopFront(IString* out, IString* source) {
     });
 }
 
+// The date and time need no root: they are the system's.
 void System_GetDate(int* year, int* month, int* day, int* day_of_week) {
-    const platform::LocalTime now = platform::local_time();
-    store(year, now.year);
-    store(month, now.month);
-    store(day, now.day);
-    store(day_of_week, now.day_of_week);
+    interfaces::guard_export([&] {
+        const platform::LocalTime now = platform::local_time();
+        store(year, now.year);
+        store(month, now.month);
+        store(day, now.day);
+        store(day_of_week, now.day_of_week);
+    });
 }
 
 void System_GetTime(int* hour, int* minute, int* second, int* milliseconds) {
-    const platform::LocalTime now = platform::local_time();
-    store(hour, now.hour);
-    store(minute, now.minute);
-    store(second, now.second);
-    store(milliseconds, now.milliseconds);
+    interfaces::guard_export([&] {
+        const platform::LocalTime now = platform::local_time();
+        store(hour, now.hour);
+        store(minute, now.minute);
+        store(second, now.second);
+        store(milliseconds, now.milliseconds);
+    });
 }
 
 int GAME_MSG_GetNumof() {
-    return g_pTARN && g_pTARN->m_pIVMGameMsg ? g_pTARN->m_pIVMGameMsg->GetNumof() : 0;
+    return vesperkit::frame::with_started_root(0, [](CTARN& root) { return root.vm_game_msg()->GetNumof(); });
 }
 
+// The VM may have no text for a number (or there is no VM yet); the script then gets an empty
+// string.
 void GAME_MSG_Get(int number, IString* out) {
-    vesperkit::guard_export([&] {
+    interfaces::guard_export([&] {
         if (!out) return;
-        IVMGameMsg* messages = g_pTARN ? g_pTARN->m_pIVMGameMsg : nullptr;
-        // The VM may have no text for a number; the script then gets an empty string.
-        const char* text = messages ? messages->Get(number) : nullptr;
+        CTARN* root = vesperkit::frame::started_root();
+        const char* text = root ? root->vm_game_msg()->Get(number) : nullptr;
         out->Set(text ? text : "");
     });
 }

@@ -1,0 +1,138 @@
+// The facade as another plug-in sees it: only the interface header, the object from GetInterface.
+// A caller reaches an operation by its place in the table, so the places are pinned, and operations
+// across the whole table are called and their effects checked through the exports, which reach the
+// engine on their own path.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <iterator>
+
+#include "interfaces/guids.h"
+#include "interfaces/memory.h"
+#include "interfaces/tarn_engine.h"
+#include "support/engine_host.h"
+#include "support/table_slot.h"
+
+namespace {
+
+using test_support::EngineHost;
+using test_support::slot_of;
+
+// The facade's table, slot 0 first.
+#define VK_FACADE_TABLE(X) \
+        X(AddRef) X(Release) X(InitOld) X(DrawFrame) X(ComposeOnto) X(DrawFrameAgain) X(SetWallpaperCG) \
+        X(SetWallpaperColor) X(SetWallpaperSprite) X(GetWallpaperSprite) X(IsUsing) X(GetUnuseNum) X(GetMaxZ) \
+        X(SetCG) X(SetCGFromFile) X(SaveCG) X(Create) X(CreatePixelOnly) X(CreateCustom) X(Delete) \
+        X(GetSurfaceForWriting) X(Reserved5) X(DrawChar) X(TextClear) X(TextCopy) X(TextScroll) X(TextHome) \
+        X(TextNewLine) X(TextBackSpace) X(SetTextHome) X(GetTextHomeX) X(GetTextHomeY) X(SetTextPos) \
+        X(GetTextPosX) X(GetTextPosY) X(SetTextLineSpace) X(SetTextCharSpace) X(GetTextLineSpace) \
+        X(GetTextCharSpace) X(GetPosX) X(GetPosY) X(GetZ) X(GetWidth) X(GetHeight) X(GetBlendRate) X(GetShow) \
+        X(GetDrawMethod) X(SetPos) X(SetX) X(SetY) X(SetZ) X(SetBlendRate) X(SetShow) X(SetDrawMethod) X(Enum) \
+        X(GetTextSurfaceCount) X(GetTextSurface) X(GetAMapValue) X(GetPixelValue) X(SetBrightness) \
+        X(GetBrightness) X(CreateCopy) X(TransBegin) X(TransUpdate) X(TransEnd) X(SetViewMode) X(GetViewMode) \
+        X(GetStoredSurface) X(GetDrawD3DPluginManager) X(GetUsePower2Texture) X(SetUsePower2Texture) \
+        X(Reserved0) X(Reserved1) X(DeleteAll)
+
+struct Slot {
+    const char* name;
+    std::ptrdiff_t got;
+};
+
+TEST(FacadeTable, EveryOperationStandsInItsPlace) {
+#define VK_FACADE_SLOT(name) {#name, slot_of(&ITarnEngine::name)},
+    const Slot slots[] = {VK_FACADE_TABLE(VK_FACADE_SLOT)};
+#undef VK_FACADE_SLOT
+    ASSERT_EQ(std::size(slots), 74u);
+    for (std::size_t i = 0; i < std::size(slots); ++i) EXPECT_EQ(slots[i].got, std::ptrdiff_t(i)) << slots[i].name;
+}
+
+TEST(FacadeTable, ByteBlockOperationsStandInTheirPlaces) {
+    const Slot slots[] = {{"AddRef", slot_of(&IMemory::AddRef)},     {"Release", slot_of(&IMemory::Release)},
+                          {"Allocate", slot_of(&IMemory::Allocate)}, {"Resize", slot_of(&IMemory::Resize)},
+                          {"Free", slot_of(&IMemory::Free)},         {"GetSize", slot_of(&IMemory::GetSize)},
+                          {"GetBuffer", slot_of(&IMemory::GetBuffer)}};
+    for (std::size_t i = 0; i < std::size(slots); ++i) EXPECT_EQ(slots[i].got, std::ptrdiff_t(i)) << slots[i].name;
+}
+
+#undef VK_FACADE_TABLE
+
+class FacadeFromOutside : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine_.init());
+        facade_ = static_cast<ITarnEngine*>(engine_.vk.GetInterface(&IID_ITarnEngineDX3));
+        ASSERT_NE(facade_, nullptr);
+    }
+    void TearDown() override {
+        if (facade_) facade_->Release();
+    }
+    EngineHost engine_;
+    ITarnEngine* facade_ = nullptr;
+};
+
+TEST_F(FacadeFromOutside, SpriteOperationsAcrossTheTableChangeWhatTheExportsSee) {
+    auto& vk = engine_.vk;
+    ASSERT_TRUE(facade_->Create(5, 10, 8, 1, 2, 3, 128));
+    EXPECT_EQ(vk.SP_GetWidth(5), 10);
+    EXPECT_EQ(facade_->GetHeight(5), 8);
+    ASSERT_TRUE(facade_->SetPos(5, 30, 40));
+    ASSERT_TRUE(facade_->SetZ(5, 7));
+    ASSERT_TRUE(facade_->SetBlendRate(5, 99));
+    ASSERT_TRUE(facade_->SetShow(5, false));
+    ASSERT_TRUE(facade_->SetDrawMethod(5, 2));
+    ASSERT_TRUE(facade_->SetBrightness(5, 77));
+    EXPECT_EQ(vk.SP_GetPosX(5), 30);
+    EXPECT_EQ(vk.SP_GetPosY(5), 40);
+    EXPECT_EQ(vk.SP_GetZ(5), 7);
+    EXPECT_EQ(vk.SP_GetBlendRate(5), 99);
+    EXPECT_EQ(vk.SP_GetShow(5), 0);
+    EXPECT_EQ(vk.SP_GetDrawMethod(5), 2);
+    EXPECT_EQ(vk.SP_GetBrightness(5), 77);
+    EXPECT_EQ(facade_->GetMaxZ(), 7);
+
+    EXPECT_TRUE(facade_->IsUsing(5));
+    EXPECT_EQ(facade_->GetUnuseNum(5), 6);
+    EXPECT_EQ(facade_->GetStoredSurface(5)->GetWidth(), 10);
+    int r = -1, g = -1, b = -1;
+    ASSERT_TRUE(facade_->GetPixelValue(5, 9, 7, &r, &g, &b));
+    EXPECT_EQ(r * 65536 + g * 256 + b, 0x010203);
+    EXPECT_EQ(facade_->GetAMapValue(5, 0, 0), vk.SP_GetAMapValue(5, 0, 0));
+    EXPECT_EQ(facade_->GetPixelValue(5, 10, 0, &r, &g, &b), false) << "past the right edge";
+
+    ASSERT_TRUE(facade_->CreateCopy(6, 5));
+    EXPECT_EQ(vk.SP_GetWidth(6), 10);
+    EXPECT_EQ(facade_->Enum(nullptr), 2);
+    EXPECT_EQ(vk.SP_Count(), 2);
+    EXPECT_TRUE(facade_->Delete(6));
+    EXPECT_EQ(vk.SP_IsUsing(6), 0);
+
+    // The last slot of the table empties the table.
+    EXPECT_TRUE(facade_->DeleteAll());
+    EXPECT_EQ(vk.SP_Count(), 0);
+    EXPECT_TRUE(engine_.errors().empty());
+}
+
+// Operations of parts not built yet keep their places and answer their failure values; the ones
+// around them still work.
+TEST_F(FacadeFromOutside, OperationsNotBuiltYetAnswerTheirFailureValues) {
+    ASSERT_TRUE(facade_->CreatePixelOnly(3, 4, 4));
+    EXPECT_FALSE(facade_->TextHome(3, 16));
+    EXPECT_FALSE(facade_->SetTextPos(3, 1, 2));
+    EXPECT_EQ(facade_->GetTextPosX(3), 0);
+    EXPECT_EQ(facade_->GetTextSurfaceCount(3), 0);
+    EXPECT_EQ(facade_->GetTextSurface(3, 0), nullptr);
+    EXPECT_FALSE(facade_->TransBegin(1));
+    EXPECT_FALSE(facade_->TransUpdate(0.5f));
+    EXPECT_FALSE(facade_->TransEnd());
+    EXPECT_FALSE(facade_->SetViewMode(1));
+    EXPECT_EQ(facade_->GetViewMode(), 0);
+    EXPECT_TRUE(facade_->SetViewMode(0));
+    EXPECT_EQ(facade_->GetDrawD3DPluginManager(), nullptr);
+    EXPECT_EQ(engine_.vk.GetInterface(&IID_IDrawD3DPluginManager), nullptr);
+    EXPECT_EQ(facade_->Reserved0(), 0);
+    facade_->SetUsePower2Texture(true);
+    EXPECT_TRUE(facade_->GetUsePower2Texture());
+    EXPECT_EQ(facade_->GetWidth(3), 4) << "the sprite made before is untouched";
+}
+
+}  // namespace
