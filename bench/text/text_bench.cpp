@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/surface.h"
+#include "support/text_stand_ins.h"
 #include "interfaces/graph.h"
 #include "interfaces/guids.h"
 #include "platform/codepage.h"
@@ -22,15 +22,7 @@
 
 namespace {
 
-class Factory final : public ISurfaceFactory {
-public:
-    int AddRef() override { return 1; }
-    int Release() override { return 1; }
-    ISurface* CreateWithAlpha(int w, int h, int bpp) override { return host::Surface::create(w, h, bpp, true); }
-    ISurface* Create(int w, int h, int bpp) override { return host::Surface::create(w, h, bpp, false); }
-    ISurface* Create8(int w, int h) override { return host::Surface::create(w, h, 8, false); }
-};
-Factory factory;
+test_support::HostSurfaceFactory factory;
 
 IGraph3* graph() {
     static IGraph3* g = [] {
@@ -94,38 +86,12 @@ BENCHMARK(BM_PoolMiss)
     ->Args({32, 0, 0})->Args({32, 2, 0})->Args({32, 0, 1})->Args({32, 2, 1})
     ->Args({64, 0, 0})->Args({64, 2, 1});
 
-// The text style without the drawer library.
-class Style final : public IDrawText2 {
-public:
-    int AddRef() override { return 1; }
-    int Release() override { return 1; }
-    int PassThrough1(void*, void*) override { return 0; }
-    int PassThrough2(void*, void*) override { return 0; }
-    void SetSize(int v) override { size_ = v; }
-    void SetFont(const char* f) override { face_ = f ? f : ""; }
-    void SetWeight(int v) override { weight_ = v; }
-    void SetUnderline(bool) override {}
-    void SetStrikeOut(bool) override {}
-    void SetStyleValue(int) override {}
-    void SetColor(int r, int g, int b) override { r_ = r, g_ = g, b_ = b; }
-    int GetSize() override { return size_; }
-    const char* GetFont() override { return face_.c_str(); }
-    int GetWeight() override { return weight_; }
-    bool GetUnderline() override { return false; }
-    bool GetStrikeOut() override { return false; }
-    int GetStyleValue() override { return 0; }
-    void GetColor(int* r, int* g, int* b) override { *r = r_, *g = g_, *b = b_; }
-
-private:
-    int size_ = 16, weight_ = 400, r_ = 0, g_ = 0, b_ = 0;
-    std::string face_;
-};
 
 // A cached typed character: a 40-character line whose glyphs are all in the pool, drawn into a
 // sprite (style set and restored, one glyph object and one pen step per character).
 void BM_CachedTextDrawPerCharacter(benchmark::State& state) {
     auto* pool = new CTextSurfacePool(&factory, vesperkit::text::make_platform_mask_source());
-    Style style;
+    test_support::TextStyle style;
     CSpriteTable table;
     table.SetServices(&factory, graph());
     vesperkit::text::SpriteText t{table, pool, &style};
@@ -173,7 +139,7 @@ constexpr int kWidth = 1280, kHeight = 720;
 // A 1280 × 720 frame: a screen-sized opaque sprite and ten lines of 40 characters with edges.
 void BM_FrameWith400Glyphs(benchmark::State& state) {
     auto* pool = new CTextSurfacePool(&factory, vesperkit::text::make_platform_mask_source());
-    Style style;
+    test_support::TextStyle style;
     CSpriteTable table;
     table.SetServices(&factory, graph());
     ISurface* background = factory.Create(kWidth, kHeight, 32);

@@ -7,54 +7,21 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/surface.h"
+#include "support/text_stand_ins.h"
 #include "platform/codepage.h"
 #include "vesperkit/text/sprite_text.h"
 #include "vesperkit/text/text_sprite_cache.h"
 
 namespace {
 
-class Factory final : public ISurfaceFactory {
-public:
-    int AddRef() override { return 1; }
-    int Release() override { return 1; }
-    ISurface* CreateWithAlpha(int w, int h, int bpp) override { return host::Surface::create(w, h, bpp, true); }
-    ISurface* Create(int w, int h, int bpp) override { return host::Surface::create(w, h, bpp, false); }
-    ISurface* Create8(int w, int h) override { return host::Surface::create(w, h, 8, false); }
-};
 
-class Style final : public IDrawText2 {
-public:
-    int AddRef() override { return 1; }
-    int Release() override { return 1; }
-    int PassThrough1(void*, void*) override { return 0; }
-    int PassThrough2(void*, void*) override { return 0; }
-    void SetSize(int v) override { size_ = v; }
-    void SetFont(const char* f) override { face_ = f ? f : ""; }
-    void SetWeight(int v) override { weight_ = v; }
-    void SetUnderline(bool) override {}
-    void SetStrikeOut(bool) override {}
-    void SetStyleValue(int) override {}
-    void SetColor(int r, int g, int b) override { r_ = r, g_ = g, b_ = b; }
-    int GetSize() override { return size_; }
-    const char* GetFont() override { return face_.c_str(); }
-    int GetWeight() override { return weight_; }
-    bool GetUnderline() override { return false; }
-    bool GetStrikeOut() override { return false; }
-    int GetStyleValue() override { return 0; }
-    void GetColor(int* r, int* g, int* b) override { *r = r_, *g = g_, *b = b_; }
-
-private:
-    int size_ = 16, weight_ = 400, r_ = 0, g_ = 0, b_ = 0;
-    std::string face_;
-};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
-    static Factory factory;
-    static Style style;
+    static test_support::HostSurfaceFactory factory;
+    static test_support::TextStyle style;
     static auto* cache = new vesperkit::text::CTextSpriteCache(&factory, nullptr, vesperkit::text::make_platform_mask_source());
 
     const int text_size = 1 + data[0] % 40;

@@ -4,21 +4,9 @@
 #include <cstring>
 #include <span>
 
+#include "vesperkit/text/work_layer.h"
+
 namespace vesperkit::text {
-namespace {
-
-// Grows a work layer to at least count bytes and clears the first count.
-bool clear_layer(std::vector<uint8_t>& layer, size_t count) {
-    try {
-        if (layer.size() < count) layer.resize(count);
-    } catch (...) {
-        return false;
-    }
-    std::memset(layer.data(), 0, count);
-    return true;
-}
-
-}  // namespace
 
 bool CGlyphRenderer::select_font(const GlyphKey& key) {
     const bool underline = key.underline != 0, strike_out = key.strike_out != 0;
@@ -84,11 +72,10 @@ void CGlyphRenderer::stamp(std::vector<uint8_t>& layer, int64_t layer_w, int64_t
     }
 }
 
-void CGlyphRenderer::stamp_offsets(std::vector<uint8_t>& layer, int64_t layer_w, int64_t layer_h, int s, int x0,
-                                   int x_count, int y0, int y_count) {
-    // Stamping the mask at every (x0 + 4i, y0 + 4j) is a dilation along rows, then along columns;
-    // the cost grows with the sum of the two counts, not their product.
-    (void)x0, (void)y0;  // both 0: the outline starts at the layer's corner
+void CGlyphRenderer::stamp_offsets(std::vector<uint8_t>& layer, int64_t layer_w, int64_t layer_h, int s, int x_count,
+                                   int y_count) {
+    // Stamping the mask at every (4i, 4j) is a dilation along rows, then along columns; the cost
+    // grows with the sum of the two counts, not their product.
     for (int64_t my = 0; my < s; ++my) {
         uint8_t* row = rows_.data() + my * layer_w;
         std::memset(row, 0, size_t(layer_w));
@@ -153,7 +140,7 @@ bool CGlyphRenderer::Render(const GlyphKey& in, ISurface* out) {
 
     // Coverage: the body and every outline offset.
     const int el = key.edge_left, et = key.edge_top, er = key.edge_right, eb = key.edge_bottom;
-    stamp_offsets(coverage_, w4, h4, s, 0, el + er + 1, 0, et + eb + 1);
+    stamp_offsets(coverage_, w4, h4, s, el + er + 1, et + eb + 1);
     if (key.fake_bold()) {
         if (er <= 0 && eb <= 0) stamp(coverage_, w4, h4, s, 4 * int64_t(el) + 2, 4 * int64_t(et) + 2);
         stamp(coverage_, w4, h4, s, 4 * (int64_t(el) + er) + 2, 4 * int64_t(et) + 2);

@@ -24,9 +24,9 @@ public:
 
 private:
     bool select_font(const GlyphKey& key);
-    // The mask OR-ed into layer at every (x0 + 4i, y0 + 4j), i < x_count, j < y_count.
-    void stamp_offsets(std::vector<uint8_t>& layer, int64_t layer_w, int64_t layer_h, int s, int x0, int x_count,
-                       int y0, int y_count);
+    // The mask OR-ed into layer at every (4i, 4j), i < x_count, j < y_count.
+    void stamp_offsets(std::vector<uint8_t>& layer, int64_t layer_w, int64_t layer_h, int s, int x_count,
+                       int y_count);
     // The mask OR-ed into layer once at (x, y).
     void stamp(std::vector<uint8_t>& layer, int64_t layer_w, int64_t layer_h, int s, int64_t x, int64_t y);
 

@@ -5,19 +5,10 @@
 #include <cstring>
 
 #include "vesperkit/text/disc_dilation.h"
+#include "vesperkit/text/work_layer.h"
 
 namespace vesperkit::text {
 namespace {
-
-bool grow_and_clear(std::vector<uint8_t>& v, size_t count) {
-    try {
-        if (v.size() < count) v.resize(count);
-    } catch (...) {
-        return false;
-    }
-    std::memset(v.data(), 0, count);
-    return true;
-}
 
 int weight_ceil(float weight) { return int(std::ceil(clamped_weight(weight))); }
 
@@ -31,14 +22,14 @@ float clamped_weight(float weight) {
 uint8_t* SpriteComposer::prepare_mask(int body_w, int body_h) {
     mask_w_ = 4 * body_w;
     mask_h_ = 4 * body_h;
-    if (!grow_and_clear(mask_, size_t(mask_w_) * size_t(mask_h_))) return nullptr;
+    if (!clear_layer(mask_, size_t(mask_w_) * size_t(mask_h_))) return nullptr;
     return mask_.data();
 }
 
 bool SpriteComposer::make_layer(std::vector<uint8_t>& layer, int c, float weight, int& layer_w, int& layer_h) {
     layer_w = mask_w_ + 8 * c;
     layer_h = mask_h_ + 8 * c;
-    if (!grow_and_clear(layer, size_t(layer_w) * size_t(layer_h))) return false;
+    if (!clear_layer(layer, size_t(layer_w) * size_t(layer_h))) return false;
     if (c <= 0) return true;
     return dilate_disc({mask_.data(), mask_w_, mask_w_, mask_h_}, 4 * c, 4.0 * double(clamped_weight(weight)),
                        layer.data(), layer_w, layer_h, work_);

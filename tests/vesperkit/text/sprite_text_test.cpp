@@ -7,6 +7,7 @@
 #include "interfaces/host.h"
 #include "platform/codepage.h"
 #include "support/service_module.h"
+#include "support/text_stand_ins.h"
 #include "text_fixtures.h"
 #include "vesperkit/sprites/compositor.h"
 #include "vesperkit/text/sprite_text.h"
@@ -17,32 +18,6 @@ using text_test::MemoryFactory;
 using text_test::MemorySurface;
 using text_test::RectSource;
 namespace vt = vesperkit::text;
-
-// The text style as the drawer keeps it, without the drawer library.
-class Style final : public IDrawText2 {
-public:
-    int AddRef() override { return 1; }
-    int Release() override { return 1; }
-    int PassThrough1(void*, void*) override { return 0; }
-    int PassThrough2(void*, void*) override { return 0; }
-    void SetSize(int v) override { size = v; }
-    void SetFont(const char* f) override { face = f ? f : ""; }
-    void SetWeight(int v) override { weight = v; }
-    void SetUnderline(bool v) override { underline = v; }
-    void SetStrikeOut(bool v) override { strike_out = v; }
-    void SetStyleValue(int) override {}
-    void SetColor(int rr, int gg, int bb) override { r = rr, g = gg, b = bb; }
-    int GetSize() override { return size; }
-    const char* GetFont() override { return face.c_str(); }
-    int GetWeight() override { return weight; }
-    bool GetUnderline() override { return underline; }
-    bool GetStrikeOut() override { return strike_out; }
-    int GetStyleValue() override { return 0; }
-    void GetColor(int* rr, int* gg, int* bb) override { *rr = r, *gg = g, *bb = b; }
-    int size = 20, weight = 400, r = 1, g = 2, b = 3;
-    bool underline = false, strike_out = false;
-    std::string face = "x";
-};
 
 class SpriteText : public testing::Test {
 protected:
@@ -70,7 +45,7 @@ protected:
     test_support::Held<IGraph3> graph_{test_support::create_service<IGraph3>("Lattix", IID_IGraph3)};
     // Every character inks a 2 × 2 block of output pixels at its top left.
     CTextSurfacePool* pool_ = new CTextSurfacePool(&factory_, std::make_unique<RectSource>(nullptr, RectSource::Rect{0, 0, 8, 8}));
-    Style style_;
+    test_support::TextStyle style_;
     CSpriteTable table_;
     vt::SpriteText t_{table_, pool_, &style_};
 };
