@@ -26,6 +26,8 @@ namespace {
 // The serif face's name as the scripts' GBK bytes spell it; every other name is the sans face.
 constexpr const char* kFaceSong = "\xCB\xCE\xCC\xE5";
 
+constexpr const char* kFontFolder = "/usr/share/fonts";
+
 struct FaceChoice {
     const char* family;  // as fontconfig must answer it
 };
@@ -43,14 +45,22 @@ struct LoadedFace {
 struct Library {
     std::mutex mutex;
     FT_Library ft = nullptr;
-    bool fontconfig = false;
+    // A fontconfig configuration of our own over the system's font folder, held for the life of
+    // the process. The system configuration files are not read: parsing them loses memory inside
+    // fontconfig, which every leak check would report, and none of their rules is wanted here
+    // (a face counts only when its family is the one asked for).
+    FcConfig* fontconfig = nullptr;
     std::map<std::pair<std::string, int>, LoadedFace> faces;  // by file and face index
     std::map<std::string, std::pair<std::string, int>> resolved;  // family -> file, index ("" none)
     std::map<std::string, std::pair<std::string, int>> overrides;  // face name -> file, index
 
     Library() {
         if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
-        fontconfig = FcInit() == FcTrue;
+        fontconfig = FcConfigCreate();
+        if (fontconfig && !FcConfigAppFontAddDir(fontconfig, reinterpret_cast<const FcChar8*>(kFontFolder))) {
+            FcConfigDestroy(fontconfig);
+            fontconfig = nullptr;
+        }
     }
 };
 
@@ -80,10 +90,10 @@ std::pair<std::string, int> resolve_family(Library& l, const char* family) {
     if (l.fontconfig) {
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcConfigSubstitute(l.fontconfig, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcPattern* match = FcFontMatch(l.fontconfig, pattern, &result);
         if (match) {
             bool family_matches = false;
             FcChar8* name = nullptr;
