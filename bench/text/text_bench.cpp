@@ -41,10 +41,10 @@ constexpr char kLead = char(0xD7), kTrail = char(0xD6);  // 字
 // does first on a miss.
 void BM_FreeTypeCharacter(benchmark::State& state) {
     const int size = int(state.range(0)), s = 4 * size;
-    platform::text::FontSpec spec;
-    spec.height = -s;
-    spec.face = vesperkit::text::kFaceHei;
-    platform::text::Font* font = platform::text::create_font(spec);
+    platform::text::LogicalFont logical;
+    logical.height = -s;
+    logical.face = vesperkit::text::kFaceHei;
+    platform::text::Font* font = platform::text::create_font(logical);
     std::vector<uint8_t> mask(size_t(s) * s);
     const char bytes[2] = {kLead, kTrail};
     for (auto _ : state) {

@@ -121,7 +121,7 @@ int round_to_int(double v) { return static_cast<int>(std::lround(v)); }
 
 class Font {
 public:
-    FontSpec spec;
+    LogicalFont logical;
     std::vector<LoadedFace*> chain;
     int em = 16;       // pixels
     int ascent = 14;   // pixels from the cell's top to the baseline
@@ -130,20 +130,20 @@ public:
     int strike_offset = 0, strike_thickness = 1;        // above the baseline
 };
 
-Font* create_font(const FontSpec& spec) {
+Font* create_font(const LogicalFont& logical) {
     if (should_fail("text.CreateFont")) return nullptr;
     Library& l = library();
     std::lock_guard lock(l.mutex);
     auto font = std::unique_ptr<Font>(new (std::nothrow) Font);
     if (!font) return nullptr;
-    font->spec = spec;
+    font->logical = logical;
 
-    auto over = l.overrides.find(spec.face);
+    auto over = l.overrides.find(logical.face);
     if (over == l.overrides.end()) over = l.overrides.find("");
     if (over != l.overrides.end()) {
         if (LoadedFace* f = load_face(l, over->second.first, over->second.second)) font->chain.push_back(f);
     } else {
-        const bool serif = is_serif(spec.face);
+        const bool serif = is_serif(logical.face);
         for (const FaceChoice& choice : serif ? std::span(kSerifChain) : std::span(kSansChain)) {
             auto [path, index] = resolve_family(l, choice.family);
             if (path.empty()) continue;
@@ -157,19 +157,19 @@ Font* create_font(const FontSpec& spec) {
     const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(primary, FT_SFNT_OS2));
     const bool win_metrics_are_em = os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent == upem;
 
-    if (spec.height < 0)
-        font->em = spec.height == INT32_MIN ? INT32_MAX : -spec.height;
-    else if (spec.height > 0) {
+    if (logical.height < 0)
+        font->em = logical.height == INT32_MIN ? INT32_MAX : -logical.height;
+    else if (logical.height > 0) {
         // A cell height: the em is the part of it that the font's ascent and descent leave.
         const double cell = os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0
                                 ? double(os2->usWinAscent) + os2->usWinDescent
                                 : upem;
-        font->em = std::max(1, round_to_int(spec.height * upem / cell));
+        font->em = std::max(1, round_to_int(logical.height * upem / cell));
     }
     // Far beyond any mask a caller can hold; keeps FreeType's 26.6 sizes in range.
     font->em = std::min(font->em, 8192);
     font->ascent = win_metrics_are_em ? round_to_int(os2->usWinAscent * font->em / upem) : round_to_int(0.88 * font->em);
-    font->bold = spec.weight >= 600;
+    font->bold = logical.weight >= 600;
 
     const double scale = font->em / upem;
     const int min_line = std::max(1, font->em / 32);
@@ -283,11 +283,11 @@ int text_out(Font* font, int x, int y, const char* bytes, size_t length, const M
         }
     }
     const int64_t baseline = int64_t(y) + font->ascent;
-    if (font->spec.underline) {
+    if (font->logical.underline) {
         const int64_t top = baseline + font->underline_offset - font->underline_thickness / 2;
         fill_ink(target, x, top, pen, top + font->underline_thickness);
     }
-    if (font->spec.strike_out) {
+    if (font->logical.strike_out) {
         const int64_t top = baseline - font->strike_offset - font->strike_thickness / 2;
         fill_ink(target, x, top, pen, top + font->strike_thickness);
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-using platform::text::FontSpec;
+using platform::text::LogicalFont;
 using platform::text::MaskTarget;
 
 constexpr const char* kSong = "\xCB\xCE\xCC\xE5";  // 宋体
@@ -43,12 +43,12 @@ struct Mask {
 
 struct FontHandle {
     platform::text::Font* font;
-    explicit FontHandle(const FontSpec& spec) : font(platform::text::create_font(spec)) {}
+    explicit FontHandle(const LogicalFont& logical) : font(platform::text::create_font(logical)) {}
     ~FontHandle() { platform::text::delete_font(font); }
 };
 
-FontSpec spec(const char* face, int em, int weight = 0) {
-    FontSpec s;
+LogicalFont logical(const char* face, int em, int weight = 0) {
+    LogicalFont s;
     s.height = -em;
     s.weight = weight;
     s.face = face;
@@ -56,7 +56,7 @@ FontSpec spec(const char* face, int em, int weight = 0) {
 }
 
 TEST(TextLayer, BothFacesResolveToTheirFamilies) {
-    FontHandle serif(spec(kSong, 64)), sans(spec(kHei, 64)), simsun(spec("SimSun", 64)), other(spec("Arial", 64));
+    FontHandle serif(logical(kSong, 64)), sans(logical(kHei, 64)), simsun(logical("SimSun", 64)), other(logical("Arial", 64));
     ASSERT_TRUE(serif.font && sans.font && simsun.font && other.font);
     EXPECT_EQ(platform::text::font_family(serif.font), "AR PL SungtiL GB");
     EXPECT_EQ(platform::text::font_family(simsun.font), "AR PL SungtiL GB");
@@ -68,7 +68,7 @@ TEST(TextLayer, InkStaysInsideTheCellAtEverySize) {
     for (const char* face : {kSong, kHei})
         for (int size = 8; size <= 64; size += 8) {
             const int em = size * 4;
-            FontHandle f(spec(face, em));
+            FontHandle f(logical(face, em));
             ASSERT_TRUE(f.font);
             // A mask larger than the cell, so ink outside the cell would show.
             Mask m(em * 2, em * 2);
@@ -85,7 +85,7 @@ TEST(TextLayer, InkStaysInsideTheCellAtEverySize) {
 }
 
 TEST(TextLayer, AsciiIsHalfWidthAndDoubleByteFullWidth) {
-    FontHandle f(spec(kHei, 64));
+    FontHandle f(logical(kHei, 64));
     Mask m(256, 64);
     EXPECT_EQ(platform::text::text_out(f.font, 0, 0, "A", 1, m.target()), 32);
     EXPECT_EQ(platform::text::text_out(f.font, 0, 0, kHan, 2, m.target()), 64);
@@ -93,7 +93,7 @@ TEST(TextLayer, AsciiIsHalfWidthAndDoubleByteFullWidth) {
 }
 
 TEST(TextLayer, LoneLeadByteDrawsNothingAndStopsTheText) {
-    FontHandle f(spec(kHei, 64));
+    FontHandle f(logical(kHei, 64));
     Mask m(256, 64);
     // The byte after the lead byte lies beyond the given length and must not be read.
     const char bytes[] = {'\xD7', '\xD6'};
@@ -103,7 +103,7 @@ TEST(TextLayer, LoneLeadByteDrawsNothingAndStopsTheText) {
 
 TEST(TextLayer, BoldUnderlineAndStrikeOutAddInk) {
     Mask plain(128, 128), bold(128, 128), under(128, 128), strike(128, 128);
-    FontSpec s = spec(kHei, 96);
+    LogicalFont s = logical(kHei, 96);
     { FontHandle f(s); platform::text::text_out(f.font, 0, 0, "I", 1, plain.target()); }
     s.weight = 700;
     { FontHandle f(s); platform::text::text_out(f.font, 0, 0, "I", 1, bold.target()); }
@@ -120,7 +120,7 @@ TEST(TextLayer, BoldUnderlineAndStrikeOutAddInk) {
 }
 
 TEST(TextLayer, ThirtyTwoBitMasksTakeWhiteAndKeepTheFourthByte) {
-    FontHandle f(spec(kHei, 32));
+    FontHandle f(logical(kHei, 32));
     std::vector<uint8_t> bytes(32 * 32 * 4, 0x11);
     platform::text::text_out(f.font, 0, 0, kHan, 2, {bytes.data(), 32 * 4, 32, 32, 4});
     int white = 0;
@@ -136,7 +136,7 @@ TEST(TextLayer, ThirtyTwoBitMasksTakeWhiteAndKeepTheFourthByte) {
 }
 
 TEST(TextLayer, DrawsClippedAtEveryEdge) {
-    FontHandle f(spec(kSong, 64));
+    FontHandle f(logical(kSong, 64));
     Mask m(16, 16);
     for (int x : {-40, -8, 0, 8}) platform::text::text_out(f.font, x, x, kHan, 2, m.target());
     EXPECT_GT(m.ink(), 0);  // nothing was written outside (ASan watches the buffer)
@@ -144,12 +144,12 @@ TEST(TextLayer, DrawsClippedAtEveryEdge) {
 
 TEST(TextLayer, CreationFaultAndOverride) {
     platform::fail("text.CreateFont");
-    EXPECT_EQ(platform::text::create_font(spec(kHei, 16)), nullptr);
+    EXPECT_EQ(platform::text::create_font(logical(kHei, 16)), nullptr);
     platform::heal("text.CreateFont");
     platform::text::override_face("", "/nonexistent/font.ttf");
-    EXPECT_EQ(platform::text::create_font(spec(kHei, 16)), nullptr);
+    EXPECT_EQ(platform::text::create_font(logical(kHei, 16)), nullptr);
     platform::text::override_face("", "");
-    FontHandle f(spec(kHei, 16));
+    FontHandle f(logical(kHei, 16));
     EXPECT_NE(f.font, nullptr);
 }
 

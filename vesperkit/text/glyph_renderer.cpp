@@ -15,14 +15,14 @@ bool CGlyphRenderer::select_font(const GlyphKey& key) {
         font_dirty_ = true;
     size_ = key.size, font_ = key.font, weight_ = key.weight, underline_ = underline, strike_out_ = strike_out;
     if (!font_dirty_) return true;
-    platform::text::FontSpec spec;
-    spec.height = -4 * key.size;  // a character height, at the supersampled scale
-    spec.weight = key.weight % 1000;
-    spec.underline = underline;
-    spec.strike_out = strike_out;
-    spec.charset = platform::text::kGb2312Charset;
-    spec.face = face_of_font(key.font);
-    if (!source_ || !source_->create_font(spec)) return false;
+    platform::text::LogicalFont logical;
+    logical.height = -4 * key.size;  // a character height, at the supersampled scale
+    logical.weight = key.weight % 1000;
+    logical.underline = underline;
+    logical.strike_out = strike_out;
+    logical.charset = platform::text::kGb2312Charset;
+    logical.face = face_of_font(key.font);
+    if (!source_ || !source_->create_font(logical)) return false;
     font_dirty_ = false;
     return true;
 }

@@ -13,7 +13,7 @@ class MaskSource {
 public:
     virtual ~MaskSource() = default;
     // Replaces the current font; false when it cannot be made (the old one is gone either way).
-    virtual bool create_font(const platform::text::FontSpec& spec) = 0;
+    virtual bool create_font(const platform::text::LogicalFont& logical) = 0;
     // Draws the bytes at (0, 0) with the current font: covered pixels become non-zero.
     virtual void text_out(const char* bytes, size_t length, const platform::text::MaskTarget& mask) = 0;
 };

@@ -8,9 +8,9 @@ namespace {
 class PlatformMaskSource final : public MaskSource {
 public:
     ~PlatformMaskSource() override { platform::text::delete_font(font_); }
-    bool create_font(const platform::text::FontSpec& spec) override {
+    bool create_font(const platform::text::LogicalFont& logical) override {
         platform::text::delete_font(font_);
-        font_ = platform::text::create_font(spec);
+        font_ = platform::text::create_font(logical);
         return font_ != nullptr;
     }
     void text_out(const char* bytes, size_t length, const platform::text::MaskTarget& mask) override {

@@ -99,12 +99,12 @@ ISurface* CTextSpriteRenderer::Render(const CharSpriteProperty& look, const std:
     uint8_t* mask = composer_.prepare_mask(width, height);
     if (!mask) return nullptr;
     if (!has_font_ || font_height_ != 4 * size || font_type_ != look.type) {
-        platform::text::FontSpec spec;
-        spec.height = -4 * size;
-        spec.weight = 0;
-        spec.charset = platform::text::kGb2312Charset;
-        spec.face = face_of_font(look.type);
-        has_font_ = source_->create_font(spec);
+        platform::text::LogicalFont logical;
+        logical.height = -4 * size;
+        logical.weight = 0;
+        logical.charset = platform::text::kGb2312Charset;
+        logical.face = face_of_font(look.type);
+        has_font_ = source_->create_font(logical);
         if (!has_font_) return nullptr;
         font_type_ = look.type;
         font_height_ = 4 * size;

@@ -22,7 +22,7 @@ constexpr int kFwNormal = 400;
 
 // LOGFONTA, the fields that matter here. height < 0: the character height (em) in pixels; > 0: the
 // cell height (ascent + descent); 0: a default of 16.
-struct FontSpec {
+struct LogicalFont {
     int height = 0;
     int weight = 0;  // 0: the face's default (normal); from 600 up the outline is emboldened
     bool underline = false;
@@ -34,7 +34,7 @@ struct FontSpec {
 class Font;
 
 // CreateFontIndirectA / DeleteObject. Null when no face of the chain can be loaded.
-Font* create_font(const FontSpec& spec);
+Font* create_font(const LogicalFont& logical);
 void delete_font(Font* font);
 
 // A mask to draw into: 8 bits (ink = 0xFF) or 32 bits per pixel (ink = white, fourth byte left).

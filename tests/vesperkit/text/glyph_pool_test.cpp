@@ -28,7 +28,7 @@ GlyphKey key_of(int size, bool wide = true, int weight = 400) {
 
 struct Pool {
     MemoryFactory factory;
-    std::vector<platform::text::FontSpec> fonts;
+    std::vector<platform::text::LogicalFont> fonts;
     bool fail_font = false;
     CTextSurfacePool* pool;
     explicit Pool(RectSource::Rect rect)

@@ -79,10 +79,10 @@ public:
     struct Rect {
         int x0, y0, x1, y1;
     };
-    explicit RectSource(std::vector<platform::text::FontSpec>* fonts, Rect rect, bool* fail_font = nullptr)
+    explicit RectSource(std::vector<platform::text::LogicalFont>* fonts, Rect rect, bool* fail_font = nullptr)
         : fonts_(fonts), rect_(rect), fail_font_(fail_font) {}
-    bool create_font(const platform::text::FontSpec& spec) override {
-        if (fonts_) fonts_->push_back(spec);
+    bool create_font(const platform::text::LogicalFont& logical) override {
+        if (fonts_) fonts_->push_back(logical);
         return !(fail_font_ && *fail_font_);
     }
     void text_out(const char*, size_t, const platform::text::MaskTarget& m) override {
@@ -91,7 +91,7 @@ public:
     }
 
 private:
-    std::vector<platform::text::FontSpec>* fonts_;
+    std::vector<platform::text::LogicalFont>* fonts_;
     Rect rect_;
     bool* fail_font_;
 };
@@ -100,7 +100,7 @@ private:
 class PatternSource : public vesperkit::text::MaskSource {
 public:
     explicit PatternSource(std::function<bool(int, int, int, int)> ink) : ink_(std::move(ink)) {}
-    bool create_font(const platform::text::FontSpec&) override { return true; }
+    bool create_font(const platform::text::LogicalFont&) override { return true; }
     void text_out(const char*, size_t, const platform::text::MaskTarget& m) override {
         for (int y = 0; y < m.height; ++y)
             for (int x = 0; x < m.width; ++x)

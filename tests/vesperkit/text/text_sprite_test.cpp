@@ -36,7 +36,7 @@ protected:
         return static_cast<MemorySurface*>(c.Get(look, text));
     }
     MemoryFactory factory_;
-    std::vector<platform::text::FontSpec> fonts_;
+    std::vector<platform::text::LogicalFont> fonts_;
     Held<IGraph3> graph_{test_support::create_service<IGraph3>("Lattix", IID_IGraph3)};
 };
 
