@@ -12,4 +12,7 @@ cmake --build "$root/build/normal" -j "$(nproc)" --target vesper-play make-demo-
   --assets "$root/build/demo-assets" --out "$root/build/demo-out"
 "$root/build/normal/bin/vesper-play" "$root/examples/demo/transitions.scene" \
   --assets "$root/build/demo-assets" --out "$root/build/demo-out"
+# Text: its strings are GBK, the code page of the fonts.
+"$root/build/normal/bin/vesper-play" "$root/examples/demo/text.scene" --codepage 936 \
+  --assets "$root/build/demo-assets" --out "$root/build/demo-out"
 echo "demo finished; frames are in $root/build/demo-out/"

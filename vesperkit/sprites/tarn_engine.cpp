@@ -4,6 +4,7 @@
 #include "vesperkit/base/allocate.h"
 #include "vesperkit/base/error_message.h"
 #include "vesperkit/base/service_binding.h"
+#include "vesperkit/text/text_system.h"
 
 namespace {
 template <class T>
@@ -46,6 +47,8 @@ bool CTarnEngine::Init(IMainSurface* main_surface, IUngild* decoder, IVLTFile* c
     sprites_.Init(factory_, graph_, main_surface_->GetWidth(), main_surface_->GetHeight());
     transitions_.Init(factory_, graph_, main_surface_->GetWidth(), main_surface_->GetHeight(),
                       vesperkit::util::library_random());
+    text_ = vesperkit::text::TextSystem::Create(factory_, graph_, draw_text_);
+    if (!text_) return false;
     frame_rate_.Reset(timer_);
     return true;
 }
@@ -53,8 +56,10 @@ bool CTarnEngine::Init(IMainSurface* main_surface, IUngild* decoder, IVLTFile* c
 CTarnEngine::~CTarnEngine() {
     // A running transition is ended first; its scene surfaces go before the factory that made them.
     transitions_.Reset();
-    // Sprites first: their images may be shared with the cache, which goes next.
+    // Sprites first: their images may be shared with the cache, which goes next, and their
+    // characters hold glyphs of the text system's pool.
     sprites_.Clear();
+    text_.reset();
     cg_loader_.Init(nullptr, nullptr, nullptr, nullptr, nullptr);
     let_go(cg_cache_);
     let_go(timer_);
