@@ -79,7 +79,7 @@ bool FrameLoop::run_frame(const FrameServices& services) {
     if (skip_this_frame(services.key_state)) {
         // A skipped frame is not drawn, so it must not count towards the drawn frame rate.
         restart_rate_window(services.timer);
-        services.engine->frame_rate().Count();
+        services.engine->frame_rate().count_frame();
         return true;
     }
     services.updater->Update();

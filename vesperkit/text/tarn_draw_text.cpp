@@ -5,7 +5,7 @@
 
 #include "interfaces/guids.h"
 #include "vesperkit/base/allocate.h"
-#include "vesperkit/base/service_binding.h"
+#include "interfaces/binding.h"
 #include "vesperkit/text/mask_source.h"
 
 namespace {
@@ -17,7 +17,7 @@ uint8_t font_number_of(const char* face) { return face && std::strcmp(face, kFac
 }  // namespace
 
 CTarnDrawText* CTarnDrawText::Create() {
-    auto* library = vesperkit::bind_service_as<IDrawText2>("Scrivet2.dll", IID_IDrawText2);
+    auto* library = interfaces::bind_service<IDrawText2>("Scrivet2.dll", IID_IDrawText2);
     if (!library) return nullptr;
     CTarnDrawText* text = vesperkit::allocate<CTarnDrawText>("CTarnDrawText", library);
     if (!text) library->Release();

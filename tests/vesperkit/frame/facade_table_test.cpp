@@ -145,6 +145,17 @@ TEST_F(FacadeFromOutside, TextSlotsTypeIntoTheSpriteTheExportsSee) {
     EXPECT_EQ(facade_->GetTextSurfaceCount(4), 0);
 }
 
+// The initialisation of an older interface version is refused with the plain message box, and the
+// facade goes on working.
+TEST_F(FacadeFromOutside, TheOlderInitialisationShowsItIsNotSupported) {
+    EXPECT_FALSE(facade_->InitOld(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(engine_.message_boxes().size(), 1u);
+    EXPECT_EQ(engine_.message_boxes()[0].title, "Vesperkit.dll");
+    EXPECT_EQ(engine_.message_boxes()[0].text, test_support::sjis("CTarnEngine::Init()はこのバージョンでは未対応です。"));
+    EXPECT_TRUE(engine_.errors().empty()) << "the plain box, not the VM's error display";
+    EXPECT_TRUE(facade_->CreatePixelOnly(1, 2, 2));
+}
+
 // Operations of parts not built yet keep their places and answer their failure values; the ones
 // around them still work.
 TEST_F(FacadeFromOutside, OperationsNotBuiltYetAnswerTheirFailureValues) {
