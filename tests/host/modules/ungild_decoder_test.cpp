@@ -276,10 +276,12 @@ TEST_F(Decoder, BmpHeadersThatLieAreRefused) {
 
 // A 32-bit BMP whose info header is header_bytes long, written field by field. The bit-field masks
 // (red, green, blue, alpha) start 40 bytes into the header and run past its end when it is too short
-// to hold them, as they follow a 40-byte header. A 12-byte header is the old core one.
+// to hold them, as they follow a 40-byte header. A 12-byte header is the old core one; other sizes
+// below 40 get the fields of the 40-byte one, for the forged files.
 std::vector<uint8_t> bmp_with_header(uint32_t header_bytes, uint32_t compression, const Pixels& p) {
     const size_t masks = compression == 6 ? 4 : compression == 3 ? 3 : 0;
-    std::vector<uint8_t> info(std::max<size_t>(header_bytes, masks ? 40 + masks * 4 : 0), 0);
+    // Room for every field written, also when the header claims fewer bytes than they take.
+    std::vector<uint8_t> info(header_bytes == 12 ? 12 : std::max<size_t>(header_bytes, 40 + masks * 4), 0);
     auto put = [&](size_t at, uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) info[at + i] = uint8_t(v >> (8 * i));
     };
