@@ -14,7 +14,7 @@ bool CTarnEngine::TransBegin(int number) {
 
 bool CTarnEngine::TransUpdate(float rate) {
     if (view_mode_ != kSoftwareView) return false;
-    frame_rate_.Count();
+    frame_rate_.count_frame();
     const vesperkit::transitions::SceneSources sources{graph_,          drawer_,
                                                        main_surface_,   after_present_,
                                                        &sprites_.scene(), &sprites_.snapshot(),
