@@ -12,7 +12,9 @@ if(VK_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "VK_FUZZ needs clang (libFuzzer)")
   endif()
-  set(VK_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # Line tables only: a crash report names its lines without the size of full debug information.
+  set(VK_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+      -gline-tables-only)
   add_compile_options(${VK_FUZZ_FLAGS})
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -4,6 +4,7 @@
 #include "dawnsigil/message.h"
 #include "dawnsigil/scene_choice.h"
 #include "dawnsigil/service_binding.h"
+#include "interfaces/binding.h"
 #include "interfaces/guids.h"
 
 namespace dawnsigil {
@@ -13,12 +14,6 @@ template <class Interface>
 bool ask(IHostcore& host, const GUID& iid, Interface*& out) {
     out = static_cast<Interface*>(host.GetInterface(iid));
     return out != nullptr;
-}
-
-template <class Interface>
-void release_one(Interface*& object) {
-    if (object) object->Release();
-    object = nullptr;
 }
 
 }  // namespace
@@ -80,9 +75,9 @@ void Logo::release() {
     if (m_pIMusic) m_pIMusic->Unprepare();
     m_pIMusic = nullptr;
     m_pIMusicFade = nullptr;
-    release_one(m_pISound2);
-    release_one(m_pILogoGraph);
-    release_one(m_pISurfaceFactory);
+    interfaces::release(m_pISound2);
+    interfaces::release(m_pILogoGraph);
+    interfaces::release(m_pISurfaceFactory);
     pictures_.close();
     // Host interfaces are borrowed: forgotten, never released.
     m_pIWinMsg = nullptr;

@@ -1,24 +1,21 @@
 #include "dawnsigil/service_binding.h"
 
 #include "dawnsigil/message.h"
-#include "platform/modules.h"
+#include "interfaces/binding.h"
 
 namespace dawnsigil {
 
 IInterface* bind_service(const char* module_name, const GUID& iid) {
-    platform::ModuleHandle module = platform::find_module(module_name);
-    if (!module) {
-        show_message("ＤＬＬ【 %s 】の読み込みに失敗しました", module_name);
-        return nullptr;
+    const interfaces::Binding binding = interfaces::bind_from_module(module_name, "CreateInterface", iid);
+    switch (binding.step) {
+        case interfaces::BindStep::kBound: break;
+        case interfaces::BindStep::kModuleMissing:
+            show_message("ＤＬＬ【 %s 】の読み込みに失敗しました", module_name);
+            break;
+        case interfaces::BindStep::kFactoryMissing: show_message("CreateInterfaceの取得に失敗しました"); break;
+        case interfaces::BindStep::kNoAnswer: show_message("CreateInterfaceに失敗しました"); break;
     }
-    auto create = reinterpret_cast<CreateInterfaceFn>(platform::find_export(module, "CreateInterface"));
-    if (!create) {
-        show_message("CreateInterfaceの取得に失敗しました");
-        return nullptr;
-    }
-    IInterface* object = create(&iid);
-    if (!object) show_message("CreateInterfaceに失敗しました");
-    return object;
+    return binding.object;
 }
 
 }  // namespace dawnsigil

@@ -27,6 +27,9 @@ std::vector<std::string> list_names(const std::string& folder, Listing which) {
 }
 
 bool store_names(IArray& array, const std::vector<std::string>& names) {
+    // Elements are taken as script strings: an array of anything else would be written through as
+    // if it held strings, so it is refused before it is resized.
+    if (array.GetType() != kScriptString) return false;
     if (names.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
     int count = static_cast<int>(names.size());
     if (!array.Realloc(&count, 1)) return false;

@@ -4,11 +4,16 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build/normal" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build/normal" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build/normal" -j "$(nproc)" --target vesper-play make-demo-assets
 # The demo's pictures are drawn by the project's own generator.
 "$root/build/normal/bin/make-demo-assets" "$root/build/demo-assets"
 "$root/build/normal/bin/vesper-play" "$root/examples/demo/demo.scene" \
+  --assets "$root/build/demo-assets" --out "$root/build/demo-out"
+"$root/build/normal/bin/vesper-play" "$root/examples/demo/transitions.scene" \
+  --assets "$root/build/demo-assets" --out "$root/build/demo-out"
+# Text: its strings are GBK, the code page of the fonts.
+"$root/build/normal/bin/vesper-play" "$root/examples/demo/text.scene" --codepage 936 \
   --assets "$root/build/demo-assets" --out "$root/build/demo-out"
 # The sound scene: a sound effect and music made by the same generator, mixed into a WAV file.
 "$root/build/normal/bin/vesper-play" "$root/examples/demo/sound.scene" \

@@ -7,8 +7,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  fonts-arphic-gbsn00lp fonts-arphic-uming fonts-wqy-zenhei
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libsndfile1-dev libsamplerate0-dev
+  libfftw3-dev
 )
 missing=()
 for p in "${packages[@]}"; do

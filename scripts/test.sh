@@ -1,25 +1,43 @@
 #!/usr/bin/env bash
-# Sets up the machine, then builds and tests the tree three ways: a normal build, an
-# AddressSanitizer + UndefinedBehaviorSanitizer build, and the libFuzzer targets (clang), each
-# run for a short time. Any failure stops the script with a non-zero status.
+# Sets up the machine, then builds and tests the tree three ways, each build covering what the
+# others do not:
+#   normal    GCC, Release (-O3): every test. The -O3 warnings (-Werror) and the CP932 message
+#             bytes are checked here; only GCC encodes the plug-ins' literals as CP932.
+#   sanitize  GCC with AddressSanitizer + UndefinedBehaviorSanitizer: every test; a leak or UB fails.
+#   fuzz      clang, Release: compiles every target (clang's warnings, -Werror), runs only the
+#             libFuzzer targets, each for a short time from its seeds.
+# Any failure stops the script with a non-zero status.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 jobs=$(nproc)
 
-build() {  # build <dir> <target> <cmake args...>
-  local dir=$1 target=$2; shift 2
-  cmake -S "$root" -B "$root/build/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$root/build/$dir" -j "$jobs" --target "$target"
+build() {  # build <dir> <build type> <cmake args...>: configures and builds every target
+  local dir=$1 type=$2; shift 2
+  cmake -S "$root" -B "$root/build/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$root/build/$dir" -j "$jobs"
 }
 
-build normal all
-ctest --test-dir "$root/build/normal" -j "$jobs" --output-on-failure
+run_tests() {  # run_tests <dir> [ctest args...]
+  local dir=$1; shift
+  ctest --test-dir "$root/build/$dir" -j "$jobs" --output-on-failure "$@"
+}
+
+build normal Release
+run_tests normal
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-build sanitize all -DVK_SANITIZE=ON -DVK_BENCH=OFF
-ctest --test-dir "$root/build/sanitize" -j "$jobs" --output-on-failure
+build sanitize RelWithDebInfo -DVK_SANITIZE=ON -DVK_BENCH=OFF
+run_tests sanitize
 
-build fuzz vk_fuzz_all -DVK_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-ctest --test-dir "$root/build/fuzz" -j "$jobs" --output-on-failure
+# ThreadSanitizer: the tests of the threaded code (the movie player's streaming thread) get their
+# own GCC build, narrowed with -DVK_TEST_DIRS to those tests' folders so that it stays small.
+tsan=(-DVK_BENCH=OFF -DVK_TEST_DIRS=cinevane "-DCMAKE_CXX_FLAGS=-fsanitize=thread" "-DCMAKE_C_FLAGS=-fsanitize=thread"
+      "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread")
+cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tsan[@]}" >/dev/null
+cmake --build "$root/build/tsan" -j "$jobs" --target cinevane_test cinevane_library_test
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/cinevane/tsan_suppressions.txt run_tests tsan
+
+build fuzz Release -DVK_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+run_tests fuzz -L fuzz

@@ -4,7 +4,7 @@
 
 namespace tessaly {
 
-// "Hostcore.dll" (found, never loaded) -> its "GetInterface" export asked for IHostcore -> IHostcore
+// The host library (found, never loaded) -> its "GetInterface" export asked for IHostcore -> IHostcore
 // asked for the joystick. Null when any step yields nothing. The answer is borrowed from the host.
 IJoystick* bind_joystick();
 

@@ -149,7 +149,42 @@
     X(int, Music_SetLoopStartPos, (int nCh, int dwPos))        \
     X(int, Music_SetLoopEndPos, (int nCh, int dwPos))          \
     X(int, Music_GetFormat, (int nCh, int* pnSamplesPerSec, int* pnBitsPerSample, int* pnChannels)) \
-    X(int, Music_GetSampleData, (int nCh, IArray * array, int nStart))
+    X(int, Music_GetSampleData, (int nCh, IArray * array, int nStart)) \
+    /* text typed into sprites */                              \
+    X(int, SP_TextDraw, (int nSP, IString * text, IPage * property)) \
+    X(int, SP_TextClear, (int nSP))                            \
+    X(int, SP_TextHome, (int nSP, int nTextSize))              \
+    X(int, SP_TextNewLine, (int nSP, int nTextSize))           \
+    X(int, SP_TextBackSpace, (int nSP))                        \
+    X(int, SP_TextScroll, (int nSP, int dx, int dy))           \
+    X(int, SP_TextCopy, (int nDestSP, int nSrcSP))             \
+    X(int, SP_SetTextHome, (int nSP, int nX, int nY))          \
+    X(int, SP_SetTextPos, (int nSP, int nX, int nY))           \
+    X(int, SP_SetTextLineSpace, (int nSP, int pixel))          \
+    X(int, SP_SetTextCharSpace, (int nSP, int pixel))          \
+    X(int, SP_GetTextHomeX, (int nSP))                         \
+    X(int, SP_GetTextHomeY, (int nSP))                         \
+    X(int, SP_GetTextPosX, (int nSP))                          \
+    X(int, SP_GetTextPosY, (int nSP))                          \
+    X(int, SP_GetTextLineSpace, (int nSP))                     \
+    /* text sprites */                                         \
+    X(void, SP_SetTextSpriteType, (int type))                  \
+    X(void, SP_SetTextSpriteSize, (int size))                  \
+    X(void, SP_SetTextSpriteColor, (int r, int g, int b))      \
+    X(void, SP_SetTextSpriteBoldWeight, (float weight))        \
+    X(void, SP_SetTextSpriteEdgeWeight, (float weight))        \
+    X(void, SP_SetTextSpriteEdgeColor, (int r, int g, int b))  \
+    X(int, SP_SetTextSprite, (int nSP, IString * text))        \
+    X(int, SP_SetDashTextSprite, (int nSP, int width, int height)) \
+    /* sample analysis */                                      \
+    X(int, Music_AnalyzeSampleData, (IArray * left, IArray * right, IArray * data, int channels, int bits)) \
+    X(int, Music_MillisecondsToSamples, (int milliseconds, int samples_per_second)) \
+    X(void, FFT_hanning_window, (IArray * samples))            \
+    X(void, FFT_rdft, (IArray * samples))                      \
+    /* transitions */                                          \
+    X(int, TRANS_Begin, (int nNumber))                         \
+    X(int, TRANS_Update, (float fRate))                        \
+    X(int, TRANS_End, ())
 
 #ifndef VK_EXPORT_LISTS_ONLY
 VESPERKIT_EXPORTS(VK_DECLARE_EXPORT)

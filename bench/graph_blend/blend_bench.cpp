@@ -25,10 +25,11 @@ void BM_Blend(benchmark::State& state) {
             p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = uint8_t(x + y);
             *src->GetAlphaAddress(x, y) = uint8_t(x ^ y);
         }
-    host::graph::limit_blend_path(path);
-    for (auto _ : state) host::graph::blend(op, dst, 0, 0, src, 0, 0, 256, 256, 200);
+    {
+        const host::graph::ScopedBlendPath limit(path);
+        for (auto _ : state) host::graph::blend(op, dst, 0, 0, src, 0, 0, 256, 256, 200);
+    }
     state.SetItemsProcessed(state.iterations() * 256 * 256);
-    host::graph::limit_blend_path(BlendPath::kAvx2);
     src->Release();
     dst->Release();
 }

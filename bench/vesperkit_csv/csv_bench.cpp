@@ -1,16 +1,53 @@
-// Loading a 20 MB CSV table beside a plain read of the same file, and the column count asked in a
-// loop on that table.
+// Loading 20 MB CSV tables beside a plain read of the same file, with the heap's peak during the
+// load, and the column count asked in a loop on such a table. Two files: a table as scripts keep
+// them, and blank lines (the most rows a file of that size can hold).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/file_system.h"
 #include "support/temp_dir.h"
 #include "vesperkit/util/csv_file.h"
+
+// Every allocation of the program is counted, so the peak of a load is the heap it really takes:
+// the file's bytes, the table and anything made on the way.
+namespace {
+
+std::atomic<size_t> heap_now{0};
+std::atomic<size_t> heap_peak{0};
+
+void* counted_allocation(size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    const size_t now = heap_now.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
+    size_t peak = heap_peak.load();
+    while (now > peak && !heap_peak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+
+void counted_release(void* p) {
+    if (!p) return;
+    heap_now.fetch_sub(malloc_usable_size(p));
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return counted_allocation(size); }
+void* operator new[](size_t size) { return counted_allocation(size); }
+void operator delete(void* p) noexcept { counted_release(p); }
+void operator delete[](void* p) noexcept { counted_release(p); }
+void operator delete(void* p, size_t) noexcept { counted_release(p); }
+void operator delete[](void* p, size_t) noexcept { counted_release(p); }
 
 namespace {
 
@@ -45,14 +82,26 @@ std::string make_table_bytes() {
     return out;
 }
 
+std::string make_blank_lines() {
+    std::string out;
+    for (size_t i = 0; i < kFileBytes / 2; ++i) out += "\r\n";
+    return out;
+}
+
+struct File {
+    std::string path;
+    size_t bytes = 0;
+};
+
 struct Fixture {
     test_support::TempDir dir;
-    std::string path = dir / "table.csv";
-    size_t bytes = 0;
-    Fixture() {
-        const std::string table = make_table_bytes();
-        bytes = table.size();
-        std::ofstream(path, std::ios::binary) << table;
+    File table = write("table.csv", make_table_bytes());
+    File blank = write("blank.csv", make_blank_lines());
+
+    File write(const char* name, const std::string& bytes) {
+        File file{dir / name, bytes.size()};
+        std::ofstream(file.path, std::ios::binary) << bytes;
+        return file;
     }
 };
 
@@ -61,7 +110,9 @@ Fixture& fixture() {
     return f;
 }
 
-double plain_read_seconds = 0;  // per read, from the run of BM_PlainRead
+const File& file_of(const benchmark::State& state) { return state.range(0) == 0 ? fixture().table : fixture().blank; }
+
+double plain_read_seconds[2] = {0, 0};  // per read, from the runs of BM_PlainRead
 
 template <class Body>
 double seconds_per_iteration(benchmark::State& state, Body body) {
@@ -72,25 +123,34 @@ double seconds_per_iteration(benchmark::State& state, Body body) {
 }
 
 void BM_PlainRead(benchmark::State& state) {
-    Fixture& f = fixture();
-    std::vector<uint8_t> bytes;
-    plain_read_seconds = seconds_per_iteration(state, [&] {
-        platform::file_system().read_file(f.path, bytes);
+    const File& file = file_of(state);
+    plain_read_seconds[state.range(0)] = seconds_per_iteration(state, [&] {
+        std::vector<uint8_t> bytes;
+        platform::file_system().read_file(file.path, bytes);
         benchmark::DoNotOptimize(bytes.data());
     });
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
 }
 
+// x_plain_read: the load's time over the plain read's; peak_x_file: the heap the load took at
+// its peak (above what was in use before, the previous table dropped first) over the file's size.
 void BM_CsvLoad(benchmark::State& state) {
-    Fixture& f = fixture();
+    const File& file = file_of(state);
     auto* csv = new CCSVFile;
+    size_t peak = 0;
     const double load_seconds = seconds_per_iteration(state, [&] {
-        if (!csv->load(f.path.c_str())) state.SkipWithError("load failed");
+        csv->load_bytes({});
+        const size_t before = heap_now.load();
+        heap_peak.store(before);
+        if (!csv->load(file.path.c_str())) state.SkipWithError("load failed");
+        peak = std::max(peak, heap_peak.load() - before);
         benchmark::DoNotOptimize(csv->count_lines());
     });
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
     state.counters["rows"] = csv->count_lines();
-    if (plain_read_seconds > 0) state.counters["x_plain_read"] = load_seconds / plain_read_seconds;
+    state.counters["peak_x_file"] = static_cast<double>(peak) / static_cast<double>(file.bytes);
+    if (plain_read_seconds[state.range(0)] > 0)
+        state.counters["x_plain_read"] = load_seconds / plain_read_seconds[state.range(0)];
     csv->Release();
 }
 
@@ -98,14 +158,15 @@ void BM_CsvLoad(benchmark::State& state) {
 // on an empty one.
 void BM_CountColumns(benchmark::State& state) {
     auto* csv = new CCSVFile;
-    if (state.range(0) != 0) csv->load(fixture().path.c_str());
+    if (state.range(0) != 0) csv->load(fixture().table.path.c_str());
     for (auto _ : state) benchmark::DoNotOptimize(csv->count_columns());
     state.counters["rows"] = csv->count_lines();
     csv->Release();
 }
 
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CsvLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 0: the table as scripts keep them; 1: blank lines.
+BENCHMARK(BM_PlainRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CsvLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CountColumns)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -1,28 +1,22 @@
 #include "dawnsigil/archive/byte_source.h"
 
-#include <climits>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
+
+#include "platform/file_system.h"
 
 namespace dawnsigil::archive {
 namespace {
 
 class FileSource : public ByteSource {
 public:
-    FileSource(std::FILE* file, uint64_t size) : file_(file), size_(size) {}
-    ~FileSource() override { std::fclose(file_); }
-    uint64_t size() const override { return size_; }
+    explicit FileSource(std::unique_ptr<platform::ReadableFile> file) : file_(std::move(file)) {}
+    uint64_t size() const override { return file_->size(); }
     bool read_at(uint64_t offset, void* out, size_t count) override {
-        if (offset > size_ || count > size_ - offset) return false;
-        if (offset > static_cast<uint64_t>(LONG_MAX) || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0)
-            return false;
-        return std::fread(out, 1, count, file_) == count;
+        return file_->read_at(offset, out, count) == platform::FileError::kNone;
     }
 
 private:
-    std::FILE* file_;
-    uint64_t size_;
+    std::unique_ptr<platform::ReadableFile> file_;
 };
 
 class MemorySource : public ByteSource {
@@ -42,18 +36,10 @@ private:
 }  // namespace
 
 std::unique_ptr<ByteSource> open_file_source(const char* path) {
-    // A folder opens as a file here, not where the archives were made: refuse it the same way.
-    std::error_code ec;
-    if (!path || std::filesystem::is_directory(path, ec)) return nullptr;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return nullptr;
-    long end = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) end = std::ftell(file);
-    if (end < 0) {  // a folder or a stream without a size
-        std::fclose(file);
-        return nullptr;
-    }
-    return std::make_unique<FileSource>(file, static_cast<uint64_t>(end));
+    // Folders, devices and pipes are refused: an archive is a regular file with a size.
+    std::unique_ptr<platform::ReadableFile> file;
+    if (!path || platform::file_system().open_readable(path, file) != platform::FileError::kNone) return nullptr;
+    return std::make_unique<FileSource>(std::move(file));
 }
 
 std::unique_ptr<ByteSource> memory_source(std::vector<uint8_t> bytes) {

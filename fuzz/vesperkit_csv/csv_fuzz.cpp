@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto* again = new CCSVFile;
     again->load_bytes(saved);
-    if (again->rows() != csv->rows() || again->count_columns() != csv->count_columns()) std::abort();
+    const vesperkit::util::CsvTable rows = csv->rows();
+    if (again->rows() != rows || again->count_columns() != csv->count_columns()) std::abort();
     if (again->save_bytes() != saved) std::abort();
 
     // Every cell read as a number, and a reshape to the table's own bounding box (kept small, so
@@ -27,9 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int column = 0; column < columns; ++column) (void)csv->get_int(line, column);
     if (static_cast<int64_t>(lines) * columns <= 65536) {
         if (!csv->realloc(lines, columns)) std::abort();
+        const vesperkit::util::CsvTable reshaped = csv->rows();
         for (int line = 0; line < lines; ++line) {
-            const auto& before = again->rows()[static_cast<size_t>(line)];
-            const auto& after = csv->rows()[static_cast<size_t>(line)];
+            const auto& before = rows[static_cast<size_t>(line)];
+            const auto& after = reshaped[static_cast<size_t>(line)];
             if (after.size() != static_cast<size_t>(columns)) std::abort();
             for (size_t column = 0; column < before.size(); ++column)
                 if (after[column] != before[column]) std::abort();

@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -69,6 +71,45 @@ std::string convert(const std::string& text, int from_code_page, int to_code_pag
     return convert_with(text, from, to);
 }
 
+namespace {
+
+// One character through iconv into UTF-32; 0 when the code page has no such character.
+char32_t decode_with(const char* code_page, const char* bytes, size_t length) {
+    iconv_t cd = iconv_open("UTF-32LE", code_page);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+    char* in = const_cast<char*>(bytes);
+    size_t in_left = length;
+    unsigned char out[8] = {};
+    char* o = reinterpret_cast<char*>(out);
+    size_t o_left = sizeof out;
+    const size_t r = iconv(cd, &in, &in_left, &o, &o_left);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1) || in_left != 0 || sizeof out - o_left != 4) return 0;
+    return char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 | char32_t(out[3]) << 24;
+}
+
+}  // namespace
+
+char32_t decode_cp936(unsigned char lead, unsigned char trail) {
+    // Index lead * 256 + trail; kUnknown marks a pair not decoded yet.
+    static constexpr char32_t kUnknown = 0xFFFFFFFF;
+    static std::mutex mutex;
+    static auto* cache = [] {
+        auto* table = new std::array<char32_t, 65536>;
+        table->fill(kUnknown);
+        return table;
+    }();
+    std::lock_guard lock(mutex);
+    char32_t& slot = (*cache)[size_t(lead) << 8 | trail];
+    if (slot != kUnknown) return slot;
+    const char bytes[2] = {char(lead ? lead : trail), char(trail)};
+    const size_t length = lead ? 2 : 1;
+    char32_t code = decode_with("CP936", bytes, length);
+    if (!code) code = decode_with("GB18030", bytes, length);
+    slot = code;
+    return code;
+}
+
 std::u16string to_wide(const std::string& text, int code_page) {
     const char* from = iconv_name(code_page);
     std::string bytes = convert_with(text, from ? from : "CP932", "UTF-16LE");
@@ -77,6 +118,16 @@ std::u16string to_wide(const std::string& text, int code_page) {
         out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
                                        static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
     return out;
+}
+
+std::string from_wide(const std::u16string& text, int code_page) {
+    std::string bytes(text.size() * 2, '\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+    const char* to = iconv_name(code_page);
+    return convert_with(bytes, "UTF-16LE", to ? to : "CP932");
 }
 
 }  // namespace platform

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <new>
@@ -24,6 +26,8 @@ constexpr size_t kBlockBytes = 64 * 1024;
 // decorated name stays within the file system's limit of 255 bytes.
 constexpr size_t kTempBaseBytes = 128;
 constexpr int kTempAttempts = 100;
+// Symbolic links followed before a chain counts as a loop: the limit the system itself applies.
+constexpr int kMaxLinkHops = 40;
 
 FileError from_errno(int error) {
     switch (error) {
@@ -144,26 +148,56 @@ FileError check_replaceable(const std::string& destination, bool& exists, struct
     return FileError::kNone;
 }
 
-// A file beside the destination that becomes it by rename; removed again unless it was committed.
-class TempFile {
+// The file that a write through `path` lands on: symbolic links are followed hop by hop, a relative
+// target taken from its link's folder. A dangling link names the file the write creates, as
+// writing through it would. More hops than the system allows is a loop.
+FileError resolve_links(const std::string& path, std::string& target) {
+    std::string current = path;
+    std::vector<char> link(PATH_MAX + 1);
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            // Anything but a link, or nothing: the file to write, or whatever refuses the write.
+            target = std::move(current);
+            return FileError::kNone;
+        }
+        const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+        if (length < 0) return from_errno(errno);
+        if (length == 0 || static_cast<size_t>(length) >= link.size()) return FileError::kIoFailed;
+        const std::string_view next(link.data(), static_cast<size_t>(length));
+        const size_t slash = current.rfind('/');
+        if (next.front() == '/' || slash == std::string::npos) current.assign(next);
+        else current.replace(slash + 1, std::string::npos, next);
+    }
+    return FileError::kIoFailed;
+}
+
+// Replaces a file's contents safely: the new contents go to a temporary file beside the file, which
+// is renamed over it only once complete, so the file is never left half written. A symbolic link
+// keeps being a link: the file it leads to is the one replaced, with the temporary beside that
+// file (a rename lands on the name it is given, and would put a plain file where the link was).
+class FileReplacement {
 public:
-    ~TempFile() {
-        if (!path_.empty()) ::unlink(path_.c_str());
+    ~FileReplacement() {
+        if (!temp_.empty()) ::unlink(temp_.c_str());
     }
 
-    // Mode 0666 lets the process's umask decide the permissions of a new file.
-    FileError create_beside(const std::string& destination) {
+    // Resolves the destination and checks that it may be replaced (see check_replaceable), then
+    // makes the temporary file. Mode 0666 lets the process's umask decide a new file's permissions.
+    FileError begin(const std::string& destination) {
+        if (FileError e = resolve_links(destination, target_); e != FileError::kNone) return e;
+        if (FileError e = check_replaceable(target_, exists_, existing_); e != FileError::kNone) return e;
         static std::atomic<uint64_t> counter{0};
-        const size_t slash = destination.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
-        std::string base = slash == std::string::npos ? destination : destination.substr(slash + 1);
+        const size_t slash = target_.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+        std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
         base.resize(std::min(base.size(), kTempBaseBytes));
         for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
             std::string candidate = folder + "." + base + "." + std::to_string(::getpid()) + "." +
                                     std::to_string(counter.fetch_add(1)) + ".tmp";
             fd_ = Descriptor(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
             if (fd_.valid()) {
-                path_ = std::move(candidate);
+                temp_ = std::move(candidate);
                 return FileError::kNone;
             }
             if (errno != EEXIST) return from_errno(errno);
@@ -172,25 +206,82 @@ public:
     }
 
     int fd() const { return fd_.get(); }
+    // The file being replaced, when there was one (after begin()).
+    bool exists() const { return exists_; }
+    const struct stat& existing() const { return existing_; }
 
-    // Flushes, closes and renames over the destination; on failure the temporary file goes.
-    FileError commit(const std::string& destination) {
+    // Flushes, closes and renames over the file; on failure the temporary file goes.
+    FileError commit() {
         if (::fsync(fd_.get()) != 0) return from_errno(errno);
         if (!fd_.close()) return from_errno(errno);
         if (should_fail("file_system.rename")) return FileError::kIoFailed;
-        if (::rename(path_.c_str(), destination.c_str()) != 0) return from_errno(errno);
-        path_.clear();
+        if (::rename(temp_.c_str(), target_.c_str()) != 0) return from_errno(errno);
+        temp_.clear();
         return FileError::kNone;
     }
 
 private:
-    std::string path_;
+    std::string target_;
+    bool exists_ = false;
+    struct stat existing_ {};
+    std::string temp_;
     Descriptor fd_;
+};
+
+// A file read whole, for file systems without open files.
+class ReadBytes : public ReadableFile {
+public:
+    explicit ReadBytes(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    uint64_t size() const override { return bytes_.size(); }
+    FileError read_at(uint64_t offset, void* out, size_t count) override {
+        if (offset > bytes_.size() || count > bytes_.size() - offset) return FileError::kIoFailed;
+        if (count > 0) std::memcpy(out, bytes_.data() + offset, count);
+        return FileError::kNone;
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+class OpenDescriptor : public ReadableFile {
+public:
+    OpenDescriptor(Descriptor&& fd, uint64_t size) : size_(size) { fd_ = std::move(fd); }
+    uint64_t size() const override { return size_; }
+    FileError read_at(uint64_t offset, void* out, size_t count) override {
+        if (offset > size_ || count > size_ - offset) return FileError::kIoFailed;
+        auto* to = static_cast<uint8_t*>(out);
+        while (count > 0) {
+            const ssize_t got = ::pread(fd_.get(), to, std::min(count, kBlockBytes), static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return from_errno(errno);
+            // The file was cut short since it was opened.
+            if (got == 0) return FileError::kIoFailed;
+            to += got;
+            offset += static_cast<uint64_t>(got);
+            count -= static_cast<size_t>(got);
+        }
+        return FileError::kNone;
+    }
+
+private:
+    Descriptor fd_;
+    uint64_t size_;
 };
 
 std::atomic<FileSystem*> installed{nullptr};
 
 }  // namespace
+
+FileError FileSystem::open_readable(const std::string& path, std::unique_ptr<ReadableFile>& file) {
+    std::vector<uint8_t> bytes;
+    if (FileError e = read_file(path, bytes); e != FileError::kNone) return e;
+    try {
+        file = std::make_unique<ReadBytes>(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+        return FileError::kIoFailed;
+    }
+    return FileError::kNone;
+}
 
 FileError SystemFileSystem::entry_info(const std::string& path, EntryInfo& info) {
     return query(AT_FDCWD, path.c_str(), 0, info);
@@ -217,19 +308,20 @@ FileError SystemFileSystem::read_file(const std::string& path, std::vector<uint8
     if (FileError e = open_regular(path, fd, st); e != FileError::kNone) return e;
     std::vector<uint8_t> read;
     try {
-        read.reserve(static_cast<size_t>(st.st_size));
+        // One byte more than the size lets the read that finds the end land without growing the
+        // buffer, which would hold the file twice for a moment; a file that grows meanwhile
+        // still reads whole, a block at a time.
+        read.resize(static_cast<size_t>(st.st_size) + 1);
+        size_t used = 0;
         for (;;) {
-            const size_t used = read.size();
-            read.resize(used + kBlockBytes);
-            const ssize_t got = ::read(fd.get(), read.data() + used, kBlockBytes);
-            if (got < 0 && errno == EINTR) {
-                read.resize(used);
-                continue;
-            }
+            if (used == read.size()) read.resize(used + kBlockBytes);
+            const ssize_t got = ::read(fd.get(), read.data() + used, std::min(kBlockBytes, read.size() - used));
+            if (got < 0 && errno == EINTR) continue;
             if (got < 0) return from_errno(errno);
-            read.resize(used + static_cast<size_t>(got));
             if (got == 0) break;
+            used += static_cast<size_t>(got);
         }
+        read.resize(used);
     } catch (const std::bad_alloc&) {
         return FileError::kIoFailed;
     }
@@ -237,48 +329,57 @@ FileError SystemFileSystem::read_file(const std::string& path, std::vector<uint8
     return FileError::kNone;
 }
 
+FileError SystemFileSystem::open_readable(const std::string& path, std::unique_ptr<ReadableFile>& file) {
+    Descriptor fd;
+    struct stat st {};
+    if (FileError e = open_regular(path, fd, st); e != FileError::kNone) return e;
+    try {
+        file = std::make_unique<OpenDescriptor>(std::move(fd), static_cast<uint64_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        return FileError::kIoFailed;
+    }
+    return FileError::kNone;
+}
+
 FileError SystemFileSystem::write_file(const std::string& path, std::span<const uint8_t> bytes) {
-    bool exists = false;
-    struct stat existing {};
-    if (FileError e = check_replaceable(path, exists, existing); e != FileError::kNone) return e;
-    TempFile temp;
-    if (FileError e = temp.create_beside(path); e != FileError::kNone) return e;
+    FileReplacement replacement;
+    if (FileError e = replacement.begin(path); e != FileError::kNone) return e;
     for (size_t offset = 0; offset < bytes.size(); offset += kBlockBytes) {
         const size_t block = std::min(kBlockBytes, bytes.size() - offset);
-        if (FileError e = write_all(temp.fd(), bytes.data() + offset, block); e != FileError::kNone) return e;
+        if (FileError e = write_all(replacement.fd(), bytes.data() + offset, block); e != FileError::kNone) return e;
         if (FileError e = block_written(); e != FileError::kNone) return e;
     }
-    if (exists && ::fchmod(temp.fd(), existing.st_mode & 07777) != 0) return from_errno(errno);
-    return temp.commit(path);
+    if (replacement.exists() && ::fchmod(replacement.fd(), replacement.existing().st_mode & 07777) != 0)
+        return from_errno(errno);
+    return replacement.commit();
 }
 
 FileError SystemFileSystem::copy_file(const std::string& source, const std::string& destination) {
     Descriptor in;
     struct stat from {};
     if (FileError e = open_regular(source, in, from); e != FileError::kNone) return e;
-    bool exists = false;
+    // Checked first: a read-only source copied onto itself (or onto a link to it) is the same file,
+    // not a read-only target.
     struct stat to {};
-    const FileError replaceable = check_replaceable(destination, exists, to);
-    // Checked first: a read-only source copied onto itself is the same file, not a read-only target.
-    if (exists && to.st_dev == from.st_dev && to.st_ino == from.st_ino) return FileError::kFileSame;
-    if (replaceable != FileError::kNone) return replaceable;
+    if (::stat(destination.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
+        return FileError::kFileSame;
 
-    TempFile temp;
-    if (FileError e = temp.create_beside(destination); e != FileError::kNone) return e;
+    FileReplacement replacement;
+    if (FileError e = replacement.begin(destination); e != FileError::kNone) return e;
     std::vector<uint8_t> block(kBlockBytes);
     for (;;) {
         const ssize_t got = ::read(in.get(), block.data(), block.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return from_errno(errno);
         if (got == 0) break;
-        if (FileError e = write_all(temp.fd(), block.data(), static_cast<size_t>(got)); e != FileError::kNone)
+        if (FileError e = write_all(replacement.fd(), block.data(), static_cast<size_t>(got)); e != FileError::kNone)
             return e;
         if (FileError e = block_written(); e != FileError::kNone) return e;
     }
-    if (::fchmod(temp.fd(), from.st_mode & 07777) != 0) return from_errno(errno);
+    if (::fchmod(replacement.fd(), from.st_mode & 07777) != 0) return from_errno(errno);
     const struct timespec times[2] = {{0, UTIME_NOW}, from.st_mtim};
-    if (::futimens(temp.fd(), times) != 0) return from_errno(errno);
-    return temp.commit(destination);
+    if (::futimens(replacement.fd(), times) != 0) return from_errno(errno);
+    return replacement.commit();
 }
 
 FileError SystemFileSystem::delete_file(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include "dawnsigil/scenes/scene.h"
 #include "fixtures/logo_assets.h"
+#include "fixtures/scene_rig.h"
 #include "fixtures/test_host.h"
 #include "host/event_log.h"
 #include "host/surface.h"
@@ -12,76 +13,6 @@ namespace {
 
 using namespace dawnsigil;
 using namespace dawnsigil_fixtures;
-
-struct Call {
-    std::string op;
-    ISurface* dst;
-    ISurface* src;
-    double x, y, w, h, sx, sy, sw, sh;
-    int opacity;
-};
-
-class RecordingGraph : public ILogoGraph {
-public:
-    int AddRef() override { return 1; }
-    int Release() override { return 1; }
-    bool Init() override { return true; }
-    void SetSetting(int) override {}
-    void Copy(ISurface* d, int dx, int dy, ISurface* s, int sx, int sy, int w, int h) override {
-        add("Copy", d, s, dx, dy, w, h, sx, sy, w, h, 255);
-    }
-    void BlendConst(ISurface* d, int dx, int dy, ISurface* s, int sx, int sy, int w, int h, int o) override {
-        add("BlendConst", d, s, dx, dy, w, h, sx, sy, w, h, o);
-    }
-    void BlendAlpha(ISurface* d, int dx, int dy, ISurface* s, int sx, int sy, int w, int h) override {
-        add("BlendAlpha", d, s, dx, dy, w, h, sx, sy, w, h, 255);
-    }
-    void BlendAlphaOpacity(ISurface* d, int dx, int dy, ISurface* s, int sx, int sy, int w, int h, int o) override {
-        add("BlendAlphaOpacity", d, s, dx, dy, w, h, sx, sy, w, h, o);
-    }
-    void Fill(ISurface* d, int x, int y, int w, int h, int, int, int) override {
-        add("Fill", d, nullptr, x, y, w, h, 0, 0, 0, 0, 255);
-    }
-    void BlendFill(ISurface* d, int x, int y, int w, int h, int, int, int, int o) override {
-        add("BlendFill", d, nullptr, x, y, w, h, 0, 0, 0, 0, o);
-    }
-    void StretchBlendAlpha(ISurface* d, int x, int y, int w, int h, ISurface* s, int sx, int sy, int sw,
-                           int sh) override {
-        add("StretchBlendAlpha", d, s, x, y, w, h, sx, sy, sw, sh, 255);
-    }
-    void StretchCopy(ISurface* d, float x, float y, float w, float h, ISurface* s, float sx, float sy, float sw,
-                     float sh) override {
-        add("StretchCopy", d, s, x, y, w, h, sx, sy, sw, sh, 255);
-    }
-    void StretchCopyAlpha(ISurface* d, float x, float y, float w, float h, ISurface* s, float sx, float sy, float sw,
-                          float sh) override {
-        add("StretchCopyAlpha", d, s, x, y, w, h, sx, sy, sw, sh, 255);
-    }
-    std::vector<Call> calls;
-
-private:
-    void add(const char* op, ISurface* d, ISurface* s, double x, double y, double w, double h, double sx, double sy,
-             double sw, double sh, int o) {
-        calls.push_back({op, d, s, x, y, w, h, sx, sy, sw, sh, o});
-    }
-};
-
-struct SceneRig {
-    FakeFactory factory;
-    RecordingGraph graph;
-    PictureSet pictures;
-    Random random;
-    std::unique_ptr<Scene> scene;
-
-    explicit SceneRig(int number) : scene(make_scene(number)) {
-        archive::MrlArchive archive;
-        archive.open(archive::memory_source(logo_picture_archive()));
-        EXPECT_TRUE(pictures.load(scene->picture_numbers(), archive, factory));
-        random.seed(1);
-        SceneSetup setup{random, pictures, factory, graph};
-        EXPECT_TRUE(scene->prepare(setup));
-    }
-};
 
 bool inside(double start, double size, double limit) { return start >= 0 && size > 0 && start + size <= limit + 1e-3; }
 

@@ -18,6 +18,20 @@ TEST_F(OrdwellTest, CopyFileTakesTheDestinationFirstAndReplacesIt) {
     EXPECT_EQ(names(), (std::set<std::string>{"source", "destination", "fresh"}));
 }
 
+// A destination that is a symbolic link stays one: the copy lands on the file it leads to.
+TEST_F(OrdwellTest, CopyFileOntoALinkReplacesTheFileBehindIt) {
+    write("source", "new content");
+    write("target", "old content");
+    link("target", "link");
+    ScriptString source = path("source"), destination = path("link");
+    EXPECT_EQ(ow.CopyFile(&destination, &source), 1);
+    EXPECT_EQ(read("target"), "new content");
+    struct stat st {};
+    ASSERT_EQ(::lstat(at("link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(names(), (std::set<std::string>{"source", "target", "link"}));
+}
+
 // A copy that cannot be made leaves an existing destination as it was: onto the source itself,
 // onto a read-only file, into a folder, or failing part-way through the writing or the rename.
 TEST_F(OrdwellTest, RefusedOrFailedCopiesLeaveTheDestinationIntact) {

@@ -85,6 +85,15 @@ TEST_F(OrdwellTest, ArrayFailuresAnswerFalse) {
     ShortArray short_array(2);
     EXPECT_EQ(ow.GetFileList(&dir, &short_array), 0);
     EXPECT_EQ(short_array.values(), (Names{"a", "b", ""}));
+
+    // An int array's elements are not strings: it is refused before it is resized or written.
+    for (const char* listed : {"dir", ""}) {
+        ScriptString folder_path = path(listed);
+        test_support::ScriptIntArray numbers({7, 8});
+        EXPECT_EQ(ow.GetFileList(&folder_path, &numbers), 0) << listed;
+        EXPECT_EQ(ow.GetFolderList(&folder_path, &numbers), 0) << listed;
+        EXPECT_EQ(numbers.values(), (std::vector<int>{7, 8}));
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -310,6 +311,136 @@ TEST_F(FileSystemTest, FailedCopiesLeaveBothEndsIntact) {
     // A read-only file copied onto itself is the same file, not a read-only destination.
     ASSERT_EQ(::chmod(at("locked").c_str(), 0444), 0);
     EXPECT_EQ(fs().copy_file(at("locked"), at("locked")), FileError::kFileSame);
+}
+
+// Writing or copying onto a symbolic link replaces the file it leads to and keeps the link; the
+// temporary file is made beside that file, and nothing is left behind anywhere.
+TEST_F(FileSystemTest, WritesAndCopiesGoThroughSymbolicLinks) {
+    enum class Way { kWrite, kCopy };
+    struct Case {
+        const char* destination;
+        FileError error;
+        const char* written;  // the file that gets the new contents
+    };
+    const Case cases[] = {
+        {"plain_link", FileError::kNone, "file"},
+        {"absolute_link", FileError::kNone, "file"},
+        // Two hops, the second relative to the folder of the first hop's target.
+        {"chain", FileError::kNone, "sub/inner"},
+        // A dangling link gets its file created; one into a missing folder cannot.
+        {"dangling", FileError::kNone, "sub/created"},
+        {"dangling_nowhere", FileError::kFileNotFound, nullptr},
+        {"to_locked", FileError::kFileReadOnly, nullptr},
+        {"to_folder", FileError::kFileIsFolder, nullptr},
+        {"loop_a", FileError::kIoFailed, nullptr},
+    };
+    const std::string content = pattern(70 * 1024);
+    const std::vector<uint8_t> bytes(content.begin(), content.end());
+    for (const Way way : {Way::kWrite, Way::kCopy}) {
+        const test_support::TempDir scratch;
+        const std::string source = scratch / "source";
+        std::ofstream(source, std::ios::binary) << content;
+        ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way == Way::kWrite ? "write " : "copy ") + c.destination);
+            for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+                std::filesystem::remove_all(entry.path());
+            folder("sub");
+            write("file", "old contents", 0600);
+            write("sub/inner", "old inner", 0600);
+            write("locked", "keep", 0444);
+            link("file", "plain_link");
+            link(at("file"), "absolute_link");
+            link("sub/hop", "chain");
+            link("inner", "sub/hop");
+            link("sub/created", "dangling");
+            link("missing/x", "dangling_nowhere");
+            link("locked", "to_locked");
+            link("sub", "to_folder");
+            link("loop_b", "loop_a");
+            link("loop_a", "loop_b");
+            const std::set<std::string> before = names();
+            const auto sub_before = [&] {
+                std::set<std::string> out;
+                for (const auto& e : std::filesystem::directory_iterator(at("sub"))) out.insert(e.path().filename());
+                return out;
+            }();
+
+            const FileError error = way == Way::kWrite ? fs().write_file(at(c.destination), bytes)
+                                                       : fs().copy_file(source, at(c.destination));
+            EXPECT_EQ(error, c.error);
+            // The link is still a link, leading where it led.
+            EntryInfo info;
+            ASSERT_EQ(fs().link_info(at(c.destination), info), FileError::kNone);
+            EXPECT_EQ(info.kind, EntryKind::kLink);
+            EXPECT_EQ(names(), before);
+            std::set<std::string> sub_after;
+            for (const auto& e : std::filesystem::directory_iterator(at("sub"))) sub_after.insert(e.path().filename());
+            if (c.written && std::string(c.written) == "sub/created") sub_after.erase("created");
+            EXPECT_EQ(sub_after, sub_before);
+            if (c.written) {
+                EXPECT_EQ(read(c.written), content);
+                // A replaced file keeps its mode; a copy takes the source's.
+                const bool created = std::string(c.written) == "sub/created";
+                if (way == Way::kCopy) {
+                    EXPECT_EQ(mode(c.written), 0640u);
+                } else if (!created) {
+                    EXPECT_EQ(mode(c.written), 0600u);
+                }
+            }
+            for (const char* untouched : {"file", "sub/inner", "locked"}) {
+                if (!c.written || std::string(c.written) != untouched) {
+                    EXPECT_NE(read(untouched), content) << untouched;
+                }
+            }
+        }
+    }
+}
+
+// An archive is read entry by entry from a file kept open; a file system without open files
+// answers from a whole-file read. Both refuse what is not a regular file and reads past the end.
+TEST_F(FileSystemTest, ReadableFilesAreReadAtOffsets) {
+    class WholeFileReads : public platform::SystemFileSystem {
+    public:
+        FileError open_readable(const std::string& path, std::unique_ptr<platform::ReadableFile>& file) override {
+            return FileSystem::open_readable(path, file);
+        }
+    };
+    WholeFileReads whole;
+    const std::string content = pattern(150 * 1024 + 5);
+    write("f", content);
+    folder("d");
+    fifo("pipe");
+    for (platform::FileSystem* system : {&fs(), static_cast<platform::FileSystem*>(&whole)}) {
+        SCOPED_TRACE(system == &whole ? "whole-file reads" : "open file");
+        std::unique_ptr<platform::ReadableFile> file;
+        ASSERT_EQ(system->open_readable(at("f"), file), FileError::kNone);
+        ASSERT_EQ(file->size(), content.size());
+        struct Read {
+            uint64_t offset;
+            size_t count;
+            bool ok;
+        };
+        const Read reads[] = {{0, 10, true},
+                              {70000, 80000, true},  // more than one block of the system
+                              {content.size() - 1, 1, true},
+                              {content.size(), 0, true},
+                              {content.size() - 1, 2, false},
+                              {content.size() + 1, 0, false},
+                              {UINT64_MAX, 1, false}};
+        for (const Read& r : reads) {
+            std::string out(r.count, '\0');
+            EXPECT_EQ(file->read_at(r.offset, out.data(), r.count) == FileError::kNone, r.ok) << r.offset << "+" << r.count;
+            if (r.ok) {
+                EXPECT_EQ(out, content.substr(static_cast<size_t>(r.offset), r.count)) << r.offset;
+            }
+        }
+        std::unique_ptr<platform::ReadableFile> refused;
+        EXPECT_EQ(system->open_readable(at("d"), refused), FileError::kFileIsFolder);
+        EXPECT_EQ(system->open_readable(at("pipe"), refused), FileError::kFileNotRegular);
+        EXPECT_EQ(system->open_readable(at("missing"), refused), FileError::kFileNotFound);
+        EXPECT_EQ(refused, nullptr);
+    }
 }
 
 TEST_F(FileSystemTest, DeleteRemovesFilesAndLinksButNotFoldersOrReadOnlyFiles) {

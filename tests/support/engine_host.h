@@ -5,6 +5,8 @@
 // test that starts the engine runs in a process of its own, as CTest runs them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,5 +93,26 @@ private:
 
 // The CP932 bytes of a UTF-8 text, to compare with what the engine reports.
 inline std::string sjis(const std::string& utf8) { return platform::convert(utf8, platform::kCodePageUtf8, 932); }
+
+// What differs between a failed start-up that showed exactly one box with `want` (and no title
+// when `untitled`) and what the engine did; empty when nothing does. Death-test children print it,
+// so the parent's failure says which text differed.
+inline std::string one_box_difference(const EngineHost& engine, bool init_ok, const std::string& want,
+                                      bool untitled = false) {
+    std::string difference;
+    if (init_ok) difference += "Init answered 1; ";
+    const auto& boxes = engine.message_boxes();
+    if (boxes.size() != 1) return difference + std::to_string(boxes.size()) + " boxes instead of 1";
+    if (boxes[0].text != want) difference += "box text [" + boxes[0].text + "], wanted [" + want + "]; ";
+    if (untitled && !boxes[0].title.empty()) difference += "box titled [" + boxes[0].title + "]";
+    return difference;
+}
+
+// Ends a death-test child: status 0 when `difference` is empty, else 1 after writing it to stderr,
+// where the parent's failure message shows it.
+[[noreturn]] inline void exit_child(const std::string& difference) {
+    if (!difference.empty()) std::fprintf(stderr, "%s\n", difference.c_str());
+    std::exit(difference.empty() ? 0 : 1);
+}
 
 }  // namespace test_support

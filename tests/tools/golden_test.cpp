@@ -63,6 +63,28 @@ TEST_F(Golden, TheDemoScene) {
     EXPECT_EQ(frames, 6);
 }
 
+TEST_F(Golden, TheTransitionsScene) {
+    ASSERT_EQ(run(play(std::string(VK_SOURCE_DIR) + "/examples/demo/transitions.scene")), 0);
+    const std::string golden = std::string(VK_SOURCE_DIR) + "/tests/data/golden/demo-transitions";
+    int frames = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
+        expect_same_picture(entry.path().string(), (out_ / "frames/") + entry.path().filename().string());
+        ++frames;
+    }
+    EXPECT_EQ(frames, 7);
+}
+
+TEST_F(Golden, TheTextScene) {
+    ASSERT_EQ(run(play(std::string(VK_SOURCE_DIR) + "/examples/demo/text.scene", "--codepage 936")), 0);
+    const std::string golden = std::string(VK_SOURCE_DIR) + "/tests/data/golden/text";
+    int frames = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
+        expect_same_picture(entry.path().string(), (out_ / "frames/") + entry.path().filename().string());
+        ++frames;
+    }
+    EXPECT_EQ(frames, 2);
+}
+
 TEST_F(Golden, SpritesCutAtEveryEdge) {
     ASSERT_EQ(run(play(std::string(VK_SOURCE_DIR) + "/tests/tools/golden/edges.scene", "--size 64x48")), 0);
     expect_same_picture(std::string(VK_SOURCE_DIR) + "/tests/data/golden/edges.png", out_ / "frames/edges.png");

@@ -43,6 +43,39 @@ TEST(Player, ASceneWhoseChecksHoldExitsZero) {
     EXPECT_NE(run.output.find("[report] one"), std::string::npos);
 }
 
+TEST(Player, StructuresAndArraysTakeValuesAndCheckOneMemberOrElement) {
+    test_support::TempDir dir;
+    const PlayerRun ok = play(dir,
+                              "!struct p int int bool = [255, -3, 1]\n!expect %p.0 == 255\n!expect %p.1 == -3\n"
+                              "!set %p.1 24\n!expect %p.1 == 24\n!expect %p.2 == 1\n"
+                              "!set @a.2 7\n!expect @a == [0, 0, 7]\n!expect @a.2 == 7\n"
+                              "!struct names string string = [\"a\", \"b\"]\n");
+    EXPECT_EQ(ok.status, 0) << ok.output;
+
+    const PlayerRun wrong = play(dir, "!struct p int int = [1, 2]\n!expect %p.1 == 3\n!set @a.0 5\n!expect @a.0 == 6\n");
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.output.find(":2: !expect p.1 is 2, expected 3"), std::string::npos) << wrong.output;
+    EXPECT_NE(wrong.output.find(":4: !expect a.0 is 5, expected 6"), std::string::npos) << wrong.output;
+
+    struct Case {
+        std::string scene, message;
+    };
+    const Case errors[] = {
+        {"!struct p int int = [1]\n", ":1: one initial value for each member"},
+        {"!struct p int string = [1, 2]\n", ":1: initial values are ints for int, float and bool members"},
+        {"!struct p int\n!set %p.1 4\n", ":2: %p has no int member 1"},
+        {"!set %q.0 4\n", ":1: structure %q was not declared with !struct"},
+        {"!expect @a.3 == 1\n", ":1: @a has no element 3"},
+        {"!set @a 4\n", ":1: !set %p.N value or !set @a.N value"},
+        {"!set %p.0 \"x\"\n", ":1: !set takes an int"},
+    };
+    for (const Case& c : errors) {
+        const PlayerRun run = play(dir, c.scene);
+        EXPECT_EQ(run.status, 2) << c.scene;
+        EXPECT_NE(run.output.find((dir / "test.scene") + c.message), std::string::npos) << run.output;
+    }
+}
+
 TEST(Player, AFailedCheckNamesFileLineAndValuesAndExitsOne) {
     test_support::TempDir dir;
     const PlayerRun run = play(dir, "GetScreenWidth => 640\n!errors 1\nKey_ClearFlag => 1\n");

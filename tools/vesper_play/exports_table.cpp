@@ -5,6 +5,7 @@
 
 // Several plug-ins export the same names (Init): only their lists are wanted here.
 #define VK_EXPORT_LISTS_ONLY
+#include "cinevane/exports.h"
 #include "dawnsigil/exports.h"
 #include "ordwell/exports.h"
 #include "tessaly/exports.h"
@@ -168,6 +169,7 @@ const std::map<std::string, std::map<std::string, ExportEntry>>& export_lists() 
         {"Ordwell", {ORDWELL_EXPORTS(VESPER_PLAY_ENTRY)}},
         {"Tessaly", {TESSALY_EXPORTS(VESPER_PLAY_ENTRY)}},
         {"Dawnsigil", {DAWNSIGIL_EXPORTS(VESPER_PLAY_ENTRY)}},
+        {"Cinevane", {CINEVANE_EXPORTS(VESPER_PLAY_ENTRY)}},
     };
     return lists;
 }

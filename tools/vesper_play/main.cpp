@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "parse.h"
+#include "platform/codepage.h"
 #include "runner.h"
 
 namespace {
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
+    // The scene's strings are converted to the code page while it is read.
+    platform::set_ansi_code_page(options.code_page);
     auto scene = vesper_play::parse_scene(scene_path, text.str(), error);
     if (!scene) {
         std::cerr << error << "\n";

@@ -11,7 +11,7 @@ namespace vesper_play {
 namespace {
 
 struct Token {
-    enum class Kind { kWord, kInt, kFloat, kString, kVariable, kArrow, kEquals, kOpen, kClose, kComma };
+    enum class Kind { kWord, kInt, kFloat, kString, kVariable, kArrow, kEquals, kAssign, kOpen, kClose, kComma };
     Kind kind;
     std::string text;  // word, string bytes, variable name (with its sigil first)
     int64_t integer = 0;
@@ -107,6 +107,9 @@ std::vector<Token> tokenize(const std::string& line) {
         } else if (c == '=' && at + 1 < line.size() && line[at + 1] == '=') {
             tokens.push_back({Token::Kind::kEquals, "=="});
             at += 2;
+        } else if (c == '=') {
+            tokens.push_back({Token::Kind::kAssign, "="});
+            ++at;
         } else if (c == '[' || c == ']' || c == ',') {
             tokens.push_back({c == '[' ? Token::Kind::kOpen : c == ']' ? Token::Kind::kClose : Token::Kind::kComma,
                               std::string(1, c)});
@@ -115,6 +118,12 @@ std::vector<Token> tokenize(const std::string& line) {
             size_t end = at + 1;
             while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) ++end;
             if (end == at + 1) throw LineError(std::string("variable name missing after ") + c);
+            // %p.N and @a.N name one member or element.
+            if ((c == '%' || c == '@') && end + 1 < line.size() && line[end] == '.' &&
+                std::isdigit(static_cast<unsigned char>(line[end + 1]))) {
+                ++end;
+                while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+            }
             tokens.push_back({Token::Kind::kVariable, line.substr(at, end - at)});
             at = end;
         } else if (std::isdigit(static_cast<unsigned char>(c)) ||
@@ -143,6 +152,11 @@ Argument to_argument(const Token& t) {
     case Token::Kind::kString: a.kind = Argument::Kind::kString, a.text = t.text; break;
     case Token::Kind::kVariable:
         a.text = t.text.substr(1);
+        if (const size_t dot = a.text.find('.'); dot != std::string::npos) {
+            if (a.text.size() - dot > 10) throw LineError("index out of range: " + t.text);
+            a.index = std::stoll(a.text.substr(dot + 1));
+            a.text.resize(dot);
+        }
         a.kind = t.text[0] == '&'   ? Argument::Kind::kIntVariable
                  : t.text[0] == '$' ? Argument::Kind::kStringVariable
                  : t.text[0] == '@' ? Argument::Kind::kArrayVariable
@@ -212,6 +226,18 @@ Statement directive(const std::vector<Token>& tokens) {
             throw LineError("!expect <variable> == <value>");
         s.variable = to_argument(tokens[1]);
         s.expected = to_expected(tokens, 3);
+        if (s.variable.index >= 0 && s.expected->kind != Expected::Kind::kInt)
+            throw LineError("one member or element is compared with an int");
+    } else if (d == "!set") {
+        s.kind = Statement::Kind::kSet;
+        expect_count(tokens, 3, d);
+        if (tokens[1].kind != Token::Kind::kVariable) throw LineError("!set %p.N value or !set @a.N value");
+        s.variable = to_argument(tokens[1]);
+        if (s.variable.index < 0 || (s.variable.kind != Argument::Kind::kStructVariable &&
+                                     s.variable.kind != Argument::Kind::kArrayVariable))
+            throw LineError("!set %p.N value or !set @a.N value");
+        s.expected = to_expected(tokens, 2);
+        if (s.expected->kind != Expected::Kind::kInt) throw LineError("!set takes an int");
     } else if (d == "!array") {
         s.kind = Statement::Kind::kArray;
         expect_count(tokens, 3, d);
@@ -222,11 +248,29 @@ Statement directive(const std::vector<Token>& tokens) {
         s.kind = Statement::Kind::kStruct;
         if (tokens.size() < 3 || tokens[1].kind != Token::Kind::kWord) throw LineError("!struct name type...");
         s.name = tokens[1].text;
-        for (size_t i = 2; i < tokens.size(); ++i) {
+        size_t end = tokens.size();
+        for (size_t i = 2; i < tokens.size(); ++i)
+            if (tokens[i].kind == Token::Kind::kAssign) {
+                end = i;
+                s.expected = to_expected(tokens, i + 1);
+                if (s.expected->kind != Expected::Kind::kIntList && s.expected->kind != Expected::Kind::kStringList)
+                    throw LineError("!struct name type... = [value, ...]");
+                break;
+            }
+        for (size_t i = 2; i < end; ++i) {
             const std::string& type = tokens[i].text;
             if (type != "int" && type != "float" && type != "bool" && type != "string")
                 throw LineError("structure members are int, float, bool or string: " + type);
             s.types.push_back(type);
+        }
+        if (s.types.empty()) throw LineError("!struct name type...");
+        if (s.expected) {
+            const size_t given = s.expected->kind == Expected::Kind::kIntList ? s.expected->integers.size()
+                                                                            : s.expected->texts.size();
+            if (given != s.types.size()) throw LineError("one initial value for each member");
+            for (const auto& type : s.types)
+                if ((type == "string") != (s.expected->kind == Expected::Kind::kStringList))
+                    throw LineError("initial values are ints for int, float and bool members, strings for strings");
         }
     } else if (d == "!errors") {
         s.kind = Statement::Kind::kErrors;

@@ -178,9 +178,15 @@ void Runner::execute(const Scene& scene, const Statement& s) {
             variables_.member_strings.push_back(std::make_unique<host::ScriptString>());
             page->set_object(static_cast<int>(i), variables_.member_strings.back().get());
         }
+        for (size_t i = 0; s.expected && i < s.expected->integers.size(); ++i)
+            page->at(int(i)) = static_cast<int>(s.expected->integers[i]);
+        for (size_t i = 0; s.expected && i < s.expected->texts.size(); ++i)
+            variables_.member_strings[variables_.member_strings.size() - types.size() + i]->Set(
+                s.expected->texts[i].c_str());
         variables_.structs[s.name] = std::move(page);
         break;
     }
+    case K::kSet: *element(s) = static_cast<int>(s.expected->integer); break;
     case K::kErrors:
         if (reports_since_check_ != s.numbers[0])
             fail_check(scene, s.line, "expected " + std::to_string(s.numbers[0]) + " error reports, saw " +
@@ -251,11 +257,39 @@ void Runner::call(const Scene& scene, const Statement& s) {
         fail_check(scene, s.line, s.name + " returned " + show(result) + ", expected " + show(*s.expected));
 }
 
+int* Runner::element(const Statement& s) {
+    const std::string& name = s.variable.text;
+    const int64_t index = s.variable.index;
+    if (s.variable.kind == Argument::Kind::kStructVariable) {
+        host::ScriptPage* page = variables_.struct_variable(name);
+        if (!page) throw SceneError{s.line, "structure %" + name + " was not declared with !struct"};
+        if (index >= page->GetNumof() || page->GetType(int(index)) == kScriptString)
+            throw SceneError{s.line, "%" + name + " has no int member " + std::to_string(index)};
+        return &page->at(int(index));
+    }
+    if (variables_.string_arrays.count(name)) throw SceneError{s.line, "@" + name + " holds strings"};
+    auto* array = static_cast<host::ScriptIntArray*>(variables_.array_variable(name));
+    // Setting an element past the end grows the array to reach it.
+    if (index >= array->GetNumof()) {
+        if (s.kind != Statement::Kind::kSet || index > 1 << 20)
+            throw SceneError{s.line, "@" + name + " has no element " + std::to_string(index)};
+        array->values().resize(size_t(index) + 1);
+    }
+    return &array->values()[size_t(index)];
+}
+
 void Runner::expect(const Scene& scene, const Statement& s) {
     const Expected& e = *s.expected;
     const std::string& name = s.variable.text;
     std::string actual;
     bool same = false;
+    if (s.variable.index >= 0) {
+        const int v = *element(s);
+        if (v != static_cast<int32_t>(e.integer))
+            fail_check(scene, s.line, "!expect " + name + "." + std::to_string(s.variable.index) + " is " +
+                                          std::to_string(v) + ", expected " + show(e));
+        return;
+    }
     switch (s.variable.kind) {
     case Argument::Kind::kIntVariable: {
         if (e.kind != Expected::Kind::kInt) throw SceneError{s.line, "&" + name + " is compared with an int"};

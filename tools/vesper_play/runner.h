@@ -46,6 +46,8 @@ private:
     void execute(const Scene& scene, const Statement& s);
     void call(const Scene& scene, const Statement& s);
     void expect(const Scene& scene, const Statement& s);
+    // The int that %p.N or @a.N names; a scene error when there is none.
+    int* element(const Statement& s);
     void write_frame(const std::string& name, int line);
     // Writes the window image after each presentation at least `every` ms after the last one.
     void capture_frames(uint32_t every, const std::string& prefix);

@@ -13,6 +13,7 @@ struct Argument {
     int64_t integer = 0;
     double real = 0;
     std::string text;  // string bytes in the code page, or the variable's name
+    int64_t index = -1;  // %p.N, @a.N: one member or element, counted from 0
 };
 
 // An expected result or variable value.
@@ -31,7 +32,8 @@ struct Statement {
         kCall,      // [Plugin.]Name arg... [=> value]
         kExpect,    // !expect <variable> == <value>
         kArray,     // !array name int|string
-        kStruct,    // !struct name type...
+        kStruct,    // !struct name type... [= [value, ...]]
+        kSet,       // !set %p.N value | !set @a.N value
         kErrors,    // !errors N
         kAnswer,    // !answer retry|cancel|ok
         kFrame,     // !frame NAME.png
@@ -51,8 +53,8 @@ struct Statement {
     std::string plugin;  // kCall: empty for the sprite engine; kLoad: the plug-in
     std::string name;    // export, variable, file or answer
     std::vector<Argument> arguments;
-    std::optional<Expected> expected;
-    Argument variable;                // kExpect
+    std::optional<Expected> expected;  // kCall, kExpect, kSet; kStruct: the initial values
+    Argument variable;                // kExpect, kSet
     std::vector<std::string> types;  // kArray, kStruct
     int64_t numbers[2] = {0, 0};      // kErrors, kKey (vk, down), kMouse, kWheel, kAdvance, kRepeat, kCapture, kVolume, kMute
     std::vector<Statement> body;      // kRepeat

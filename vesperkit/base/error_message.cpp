@@ -21,11 +21,11 @@ std::string format_report(const char* format, va_list args) {
 void CErrorMessage::Open(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    OpenV(format, args);
+    open_formatted(format, args);
     va_end(args);
 }
 
-void CErrorMessage::OpenV(const char* format, va_list args) {
+void CErrorMessage::open_formatted(const char* format, va_list args) {
     if (!format) {
         platform::output_debug_string("〓ERROR〓 format=NULL @ CErrorMessage::Open @ TARN2\n");
         return;
@@ -53,7 +53,7 @@ void CErrorMessage::SetHostInterfaces(IVM* vm, IMsgBox* msg_box, IShutdown* shut
     m_pIVMCallStack = call_stack;
 }
 
-int CErrorMessage::Report(const char* text) {
+int CErrorMessage::report(const char* text) {
     Open("%s\n", text ? text : "");
     return 0;
 }

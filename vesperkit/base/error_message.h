@@ -16,10 +16,10 @@ public:
                            IVMFuncName* func_name, IVMCallStack* call_stack) override;
     void Destroy() override { delete this; }
 
-    void OpenV(const char* format, va_list args);
+    void open_formatted(const char* format, va_list args);
     // Shows a prepared text followed by a line break; percent signs in it are shown, not
     // interpreted. Always 0.
-    int Report(const char* text);
+    int report(const char* text);
 
     IVM* m_pIVM = nullptr;
     IMsgBox* m_pIMsgBox = nullptr;

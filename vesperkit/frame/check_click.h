@@ -21,8 +21,7 @@ public:
     void Destroy() override { delete this; }
     void SetEnable(bool enable) override { enabled_ = enable; }
 
-    IInputDevice2* m_pIInputDevice2;
-
 private:
+    IInputDevice2* m_pIInputDevice2;  // borrowed from the host
     bool enabled_ = false;
 };

@@ -79,21 +79,33 @@ bool FrameLoop::run_frame(const FrameServices& services) {
     if (skip_this_frame(services.key_state)) {
         // A skipped frame is not drawn, so it must not count towards the drawn frame rate.
         restart_rate_window(services.timer);
-        services.engine->frame_rate().Count();
+        services.engine->frame_rate().count_frame();
         return true;
     }
     services.updater->Update();
     if (!services.engine->DrawFrame()) return false;
     if (services.debug_mode) read_memory_figures();
-
-    if (sleep_by_inactive_window_) {
-        const WindowHandle active = platform::active_window();
-        const uint32_t owner = active ? platform::window_process_id(active) : kNoProcess;
-        if (owner != services.window_process_id) platform::sleep(kInactiveSleepMs);
-    }
+    sleep_while_inactive(services);
     if (over_frame_rate_sleep_) sleep_to_frame_rate(services.timer);
     platform::sleep(1);
     return true;
+}
+
+bool FrameLoop::run_transition_frame(const FrameServices& services, float rate) {
+    ++frame_count_;
+    services.updater->Update();
+    if (!services.engine->TransUpdate(rate)) return false;
+    if (services.debug_mode) read_memory_figures();
+    sleep_while_inactive(services);
+    platform::sleep(1);
+    return true;
+}
+
+void FrameLoop::sleep_while_inactive(const FrameServices& services) {
+    if (!sleep_by_inactive_window_) return;
+    const WindowHandle active = platform::active_window();
+    const uint32_t owner = active ? platform::window_process_id(active) : kNoProcess;
+    if (owner != services.window_process_id) platform::sleep(kInactiveSleepMs);
 }
 
 }  // namespace vesperkit::frame

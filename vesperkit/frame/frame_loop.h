@@ -33,6 +33,9 @@ class FrameLoop {
 public:
     // One frame: false when drawing failed.
     bool run_frame(const FrameServices& services);
+    // One transition frame at the script's rate: the same housekeeping, but never skipped and
+    // without the frame-rate sleep; false when the transition could not draw it.
+    bool run_transition_frame(const FrameServices& services, float rate);
 
     uint8_t system_switch(SystemSwitch which) const;
     // Turning the over-frame-rate sleep on (from off) starts a fresh rate window: the frames were
@@ -52,6 +55,7 @@ private:
     bool skip_this_frame(IKeyState* key_state);
     void read_memory_figures();
     void sleep_to_frame_rate(ITimer* timer);
+    void sleep_while_inactive(const FrameServices& services);
 
     int32_t frame_count_ = 0;     // frames since the rate window began
     uint32_t window_start_ = 0;   // host ms

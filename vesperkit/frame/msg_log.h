@@ -11,6 +11,8 @@ public:
     explicit CMsgLog(IVMGameMsg* game_msg) : m_pIVMGameMsg(game_msg) {}
 
     static constexpr int kLimit = 200;
-    IVMGameMsg* m_pIVMGameMsg;
+
+private:
+    IVMGameMsg* m_pIVMGameMsg;  // borrowed from the VM
     std::vector<std::string> entries_;
 };

@@ -4,11 +4,11 @@
 #include <string>
 #include <type_traits>
 
+#include "interfaces/binding.h"
 #include "interfaces/guids.h"
 #include "platform/debug_output.h"
 #include "platform/window.h"
 #include "vesperkit/base/allocate.h"
-#include "vesperkit/base/service_binding.h"
 #include "vesperkit/frame/vlt_file_dummy.h"
 #include "vesperkit/text/tarn_draw_text.h"
 
@@ -27,18 +27,14 @@ Interface* ask_vm(IVM* vm, const GUID& iid) {
 }
 
 template <class T>
-void release(T*& object) {
-    if (object) object->Release();
-    object = nullptr;
-}
-
-template <class T>
 void destroy(T*& object) {
     delete object;
     object = nullptr;
 }
 
 }  // namespace
+
+using interfaces::release;
 
 int CTARN::Release() {
     if (--ref_count_ > 0) return ref_count_;
@@ -59,13 +55,20 @@ IVLTFile* CTARN::link_file(LinkFileType type) const {
 
 IImageEncoder* CTARN::image_encoder() {
     // Saving images is rare: the encoder is bound on first use and kept until teardown.
-    if (!m_pIEncodeCG) m_pIEncodeCG = vesperkit::bind_service_as<IImageEncoder>("Engild.dll", IID_IImageEncoder);
+    if (!m_pIEncodeCG) m_pIEncodeCG = interfaces::bind_service<IImageEncoder>("Engild.dll", IID_IImageEncoder);
     return m_pIEncodeCG;
 }
 
 bool CTARN::Update() {
     return frame_loop_.run_frame(vesperkit::frame::FrameServices{
         m_pITimer, m_pIKeyState, m_pIDrawPluginUpdater, m_pIEngine, debug_mode_, window_process_id_});
+}
+
+bool CTARN::UpdateTransition(float rate) {
+    return frame_loop_.run_transition_frame(
+        vesperkit::frame::FrameServices{m_pITimer, m_pIKeyState, m_pIDrawPluginUpdater, m_pIEngine, debug_mode_,
+                                        window_process_id_},
+        rate);
 }
 
 bool CTARN::Initialize(IHostcore* host, uint32_t cg_cache_bytes) {
@@ -145,7 +148,7 @@ bool CTARN::bind_service_libraries() {
     std::string lines;
     auto bind = [&](auto*& member, const char* module, const GUID& iid, const char* failure) {
         using Interface = std::remove_reference_t<decltype(*member)>;
-        member = vesperkit::bind_service_as<Interface>(module, iid);
+        member = interfaces::bind_service<Interface>(module, iid);
         if (!member) lines += failure;
     };
     bind(m_pIVLTFileManager, "Crateva.dll", IID_IVLTFileManager, "IVLTFileManager取得失敗\n");
@@ -302,7 +305,7 @@ bool CTARN::InitMusicIfUninit() {
         m_pIErrorMessage->Open("%s", "■ERROR - m_pIMusicSystem != NULL - CTARN::InitMusicIfUninit - TARN2\n");
         return false;
     }
-    m_pIMusicSystem = vesperkit::bind_service_as<IMusicSystem2>("Cantara.dll", IID_IMusicSystem2);
+    m_pIMusicSystem = interfaces::bind_service<IMusicSystem2>("Cantara.dll", IID_IMusicSystem2);
     if (!m_pIMusicSystem) {
         m_pIErrorMessage->Open("%s", "CTARN::InitMusicIfUninit()\nCantara.dll の IID_IMusicSystem2 取得失敗\n");
         return false;

@@ -51,6 +51,8 @@ public:
     bool InitMusicIfUninit();
     // One frame (the Update export): false when drawing failed.
     bool Update();
+    // One transition frame (the TRANS_Update export): false when the transition drew nothing.
+    bool UpdateTransition(float rate);
 
     // Initialize ran and succeeded: every object and interface that it requires is in place.
     bool started() const { return initialize_result_ == InitializeResult::kSucceeded; }

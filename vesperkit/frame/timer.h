@@ -20,8 +20,7 @@ public:
     uint32_t Get() override { return m_pITimer ? m_pITimer->Get() - base_ : 0; }
     void Destroy() override { delete this; }
 
-    ITimer* m_pITimer;
-
 private:
+    ITimer* m_pITimer;  // borrowed from the host
     uint32_t base_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "interfaces/text_surface.h"
+
 namespace vesperkit::sprites {
 namespace {
 
@@ -73,6 +75,33 @@ bool draw_image(const CompositionContext& c, CSprite& sprite, const Visible& v) 
     return false;
 }
 
+// The sprite's typed characters over its image, in drawing order, cut to the sprite's visible
+// rectangle and blended through their alpha maps at the sprite's rate, whatever its draw method.
+// The pixels drawn.
+int64_t draw_text_pieces(const CompositionContext& c, CSprite& sprite, int64_t x, int64_t y, const Visible& v) {
+    int64_t drawn = 0;
+    const int rate = sprite.blend_rate();
+    for (IInterface* piece : sprite.glyphs()) {
+        auto* glyph = static_cast<ITextSurface*>(piece);
+        ISurface* surface = glyph ? glyph->GetSurface() : nullptr;
+        if (!surface) continue;
+        // Each piece knows where its pen stood; the image starts at the edge widths before it.
+        const int64_t gx = x + glyph->GetPenX() - glyph->GetEdgeLeft();
+        const int64_t gy = y + glyph->GetPenY() - glyph->GetEdgeTop();
+        const int64_t x0 = std::max(gx, v.x), y0 = std::max(gy, v.y);
+        const int64_t x1 = std::min(gx + surface->GetWidth(), v.x + v.w);
+        const int64_t y1 = std::min(gy + surface->GetHeight(), v.y + v.h);
+        if (x0 >= x1 || y0 >= y1) continue;
+        const int sx = int(x0 - gx), sy = int(y0 - gy), w = int(x1 - x0), h = int(y1 - y0);
+        if (rate == 255)
+            c.graph->BlendAlphaMap(c.target, int(x0), int(y0), surface, sx, sy, w, h);
+        else
+            c.graph->BlendAlphaMapRate(c.target, int(x0), int(y0), surface, sx, sy, w, h, rate);
+        drawn += int64_t(w) * h;
+    }
+    return drawn;
+}
+
 }  // namespace
 
 FillCounters compose(const CSpriteTable& table, const CompositionContext& c) {
@@ -97,9 +126,11 @@ FillCounters compose(const CSpriteTable& table, const CompositionContext& c) {
                            sprite->blend_rate());
         Visible v;
         if (!clip_to_target(x, y, w, h, target_w, target_h, v)) continue;
-        if (!sprite->surface()) continue;
-        const bool opaque = draw_image(c, *sprite, v);
-        (opaque ? counters.opaque : counters.blended) += v.w * v.h;
+        if (sprite->surface()) {
+            const bool opaque = draw_image(c, *sprite, v);
+            (opaque ? counters.opaque : counters.blended) += v.w * v.h;
+        }
+        counters.blended += draw_text_pieces(c, *sprite, x, y, v);
     }
     return counters;
 }

@@ -8,14 +8,14 @@
 class FrameRateCounter {
 public:
     // The host timer is borrowed; without one the system tick count is used.
-    void Reset(ITimer* timer) {
+    void reset(ITimer* timer) {
         timer_ = timer;
         frames_ = 0;
         fps_ = 0;
         last_ = now();
     }
     // Once per frame, drawn or skipped.
-    void Count() {
+    void count_frame() {
         ++frames_;
         const uint32_t t = now();
         const uint32_t elapsed = t - last_;  // unsigned: right across the clock's wrap

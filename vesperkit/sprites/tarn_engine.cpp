@@ -1,20 +1,16 @@
 #include "vesperkit/sprites/tarn_engine.h"
 
+#include "interfaces/binding.h"
 #include "interfaces/guids.h"
 #include "vesperkit/base/allocate.h"
 #include "vesperkit/base/error_message.h"
-#include "vesperkit/base/service_binding.h"
+#include "vesperkit/text/text_system.h"
 
 namespace {
 template <class T>
 T* keep(T* service) {
     if (service) service->AddRef();
     return service;
-}
-template <class T>
-void let_go(T*& service) {
-    if (service) service->Release();
-    service = nullptr;
 }
 }  // namespace
 
@@ -34,7 +30,9 @@ bool CTarnEngine::Init(IMainSurface* main_surface, IUngild* decoder, IVLTFile* c
     draw_text_ = keep(draw_text);
     timer_ = keep(timer);
     debug_mode_ = debug_mode;
-    if (IHostcore* host_library = vesperkit::host_library())
+    // The host library is bound once per process and kept: the host never unloads it.
+    static IHostcore* const host_library = interfaces::bind_host_library();
+    if (host_library)
         after_present_ = static_cast<IAfterPresent*>(host_library->GetInterface(IID_IAfterPresent));
 
     cg_cache_ = vesperkit::allocate<CCGCache>("CCGCache", factory_, graph_, cg_cache_bytes);
@@ -44,23 +42,31 @@ bool CTarnEngine::Init(IMainSurface* main_surface, IUngild* decoder, IVLTFile* c
 
     if (!main_surface_) return false;
     sprites_.Init(factory_, graph_, main_surface_->GetWidth(), main_surface_->GetHeight());
-    frame_rate_.Reset(timer_);
+    transitions_.Init(factory_, graph_, main_surface_->GetWidth(), main_surface_->GetHeight(),
+                      vesperkit::util::library_random());
+    text_ = vesperkit::text::TextSystem::Create(factory_, graph_, draw_text_);
+    if (!text_) return false;
+    frame_rate_.reset(timer_);
     return true;
 }
 
 CTarnEngine::~CTarnEngine() {
-    // Sprites first: their images may be shared with the cache, which goes next.
+    // A running transition is ended first; its scene surfaces go before the factory that made them.
+    transitions_.Reset();
+    // Sprites first: their images may be shared with the cache, which goes next, and their
+    // characters hold glyphs of the text system's pool.
     sprites_.Clear();
+    text_.reset();
     cg_loader_.Init(nullptr, nullptr, nullptr, nullptr, nullptr);
-    let_go(cg_cache_);
-    let_go(timer_);
-    let_go(draw_text_);
-    let_go(drawer_);
-    let_go(factory_);
-    let_go(graph_);
-    let_go(cg_);
-    let_go(decoder_);
-    let_go(main_surface_);
+    interfaces::release(cg_cache_);
+    interfaces::release(timer_);
+    interfaces::release(draw_text_);
+    interfaces::release(drawer_);
+    interfaces::release(factory_);
+    interfaces::release(graph_);
+    interfaces::release(cg_);
+    interfaces::release(decoder_);
+    interfaces::release(main_surface_);
 }
 
 bool CTarnEngine::give(int sprite, ISurface* surface) {

@@ -2,6 +2,8 @@
 // The engine facade: the one object through which every sprite, CG, text, transition and view
 // operation reaches the engine, and which other plug-ins receive from GetInterface.
 #include <cstdint>
+#include <memory>
+
 #include "interfaces/draw_plugin.h"
 #include "interfaces/draw_text.h"
 #include "interfaces/graph.h"
@@ -17,6 +19,9 @@
 #include "vesperkit/sprites/cg_loader.h"
 #include "vesperkit/sprites/debug_cg_files.h"
 #include "vesperkit/sprites/sprite_manager.h"
+#include "vesperkit/text/sprite_text.h"
+#include "vesperkit/text/text_system.h"
+#include "vesperkit/transitions/transitions.h"
 
 class CTarnEngine : public vesperkit::RefCounted<ITarnEngine> {
 public:
@@ -49,25 +54,25 @@ public:
     bool Delete(int sprite) override;
     ISurface* GetSurfaceForWriting(int sprite) override;
     void Reserved5(int, int, int, int, int) override {}
-    // Text drawing is not part of this build yet: nothing is drawn and every text operation answers
-    // false or 0.
-    void DrawChar(int, int, int, int, int, int, int, int, int, int) override {}
-    bool TextClear(int) override { return false; }
-    bool TextCopy(int, int) override { return false; }
-    bool TextScroll(int, int, int) override { return false; }
-    bool TextHome(int, int) override { return false; }
-    bool TextNewLine(int, int) override { return false; }
-    bool TextBackSpace(int) override { return false; }
-    bool SetTextHome(int, int, int) override { return false; }
-    int GetTextHomeX(int) override { return 0; }
-    int GetTextHomeY(int) override { return 0; }
-    bool SetTextPos(int, int, int) override { return false; }
-    int GetTextPosX(int) override { return 0; }
-    int GetTextPosY(int) override { return 0; }
-    bool SetTextLineSpace(int, int) override { return false; }
-    bool SetTextCharSpace(int, int) override { return false; }
-    int GetTextLineSpace(int) override { return 0; }
-    int GetTextCharSpace(int) override { return 0; }
+    // Text typed into sprites, in the current style of the text-drawing object.
+    void DrawChar(int sprite, int lead_byte, int byte, int edge_left, int edge_top, int edge_right, int edge_bottom,
+                  int edge_r, int edge_g, int edge_b) override;
+    bool TextClear(int sprite) override;
+    bool TextCopy(int destination, int source) override;
+    bool TextScroll(int sprite, int dx, int dy) override;
+    bool TextHome(int sprite, int text_size) override;
+    bool TextNewLine(int sprite, int text_size) override;
+    bool TextBackSpace(int sprite) override;
+    bool SetTextHome(int sprite, int x, int y) override;
+    int GetTextHomeX(int sprite) override;
+    int GetTextHomeY(int sprite) override;
+    bool SetTextPos(int sprite, int x, int y) override;
+    int GetTextPosX(int sprite) override;
+    int GetTextPosY(int sprite) override;
+    bool SetTextLineSpace(int sprite, int pixels) override;
+    bool SetTextCharSpace(int sprite, int pixels) override;
+    int GetTextLineSpace(int sprite) override;
+    int GetTextCharSpace(int sprite) override;
     int GetPosX(int sprite) override;
     int GetPosY(int sprite) override;
     int GetZ(int sprite) override;
@@ -84,17 +89,17 @@ public:
     bool SetShow(int sprite, bool show) override;
     bool SetDrawMethod(int sprite, int method) override;
     int Enum(IIntArray* numbers) override;
-    int GetTextSurfaceCount(int) override { return 0; }
-    ITextSurface* GetTextSurface(int, int) override { return nullptr; }
+    int GetTextSurfaceCount(int sprite) override;
+    ITextSurface* GetTextSurface(int sprite, int index) override;
     int GetAMapValue(int sprite, int x, int y) override;
     bool GetPixelValue(int sprite, int x, int y, int* r, int* g, int* b) override;
     bool SetBrightness(int sprite, int brightness) override;
     int GetBrightness(int sprite) override;
     bool CreateCopy(int destination, int source) override;
-    // Transitions are not part of this build yet: each answers false.
-    bool TransBegin(int) override { return false; }
-    bool TransUpdate(float) override { return false; }
-    bool TransEnd() override { return false; }
+    // Transitions in the view mode's manager: software in mode 0; any other mode answers false.
+    bool TransBegin(int number) override;
+    bool TransUpdate(float rate) override;
+    bool TransEnd() override;
     // Only the software composition (mode 0) exists in this build.
     bool SetViewMode(int mode) override { return mode == 0; }
     int GetViewMode() override { return view_mode_; }
@@ -130,6 +135,10 @@ public:
     IMainSurface* main_surface() const { return main_surface_; }
     IGraph3* graph() const { return graph_; }
     IAfterPresent* after_present() const { return after_present_; }
+    // The glyph pool, the text-sprite look and cache; null before Init made them.
+    vesperkit::text::TextSystem* text() const { return text_.get(); }
+    // The typed-text operations on the scene; only after Init made the text system.
+    vesperkit::text::SpriteText scene_text();
 
 protected:
     ~CTarnEngine() override;
@@ -158,10 +167,12 @@ private:
     vesperkit::sprites::DebugCgFiles debug_cg_files_;
     vesperkit::sprites::CgLoader cg_loader_;
     CSpriteManager sprites_;
+    std::unique_ptr<vesperkit::text::TextSystem> text_;
     FrameRateCounter frame_rate_;
     uint8_t show_frame_rate_ = 0;
     vesperkit::sprites::FillCounters fill_;
     int view_mode_ = 0;              // 0: software composition
+    CTransitionManager transitions_;  // the software transitions; its scene surfaces are screen-sized
     bool keep_previous_view_ = true;  // snapshot the scene after each drawn frame
     int view_x_ = 0, view_y_ = 0;     // offset of every sprite on the screen
     bool use_power2_texture_ = false;

@@ -10,7 +10,7 @@ bool CTarnEngine::ComposeOnto(ISurface* target) {
 }
 
 bool CTarnEngine::DrawFrame() {
-    frame_rate_.Count();
+    frame_rate_.count_frame();
     ComposeOnto(main_surface_);
     main_surface_->Present(0, 0, main_surface_->GetWidth(), main_surface_->GetHeight());
     // In the software view the host's answer does not decide the frame.

@@ -5,17 +5,19 @@
 
 #include "interfaces/guids.h"
 #include "vesperkit/base/allocate.h"
-#include "vesperkit/base/service_binding.h"
+#include "interfaces/binding.h"
+#include "vesperkit/text/mask_source.h"
 
 namespace {
-constexpr const char* kFaceSong = "宋体";  // font number 1
-constexpr const char* kFaceHei = "黑体";   // font number 0
+// The faces as the fonts' GBK bytes spell them, whatever the source's execution character set.
+using vesperkit::text::kFaceHei;   // font number 0
+using vesperkit::text::kFaceSong;  // font number 1
 
 uint8_t font_number_of(const char* face) { return face && std::strcmp(face, kFaceSong) == 0 ? 1 : 0; }
 }  // namespace
 
 CTarnDrawText* CTarnDrawText::Create() {
-    auto* library = vesperkit::bind_service_as<IDrawText2>("Scrivet2.dll", IID_IDrawText2);
+    auto* library = interfaces::bind_service<IDrawText2>("Scrivet2.dll", IID_IDrawText2);
     if (!library) return nullptr;
     CTarnDrawText* text = vesperkit::allocate<CTarnDrawText>("CTarnDrawText", library);
     if (!text) library->Release();

@@ -1,7 +1,6 @@
 #include "vesperkit/util/csv_file.h"
 
 #include <algorithm>
-#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,25 +9,18 @@
 #include "platform/path.h"
 #include "vesperkit/util/strtoul32.h"
 
-using vesperkit::util::CsvRow;
-using vesperkit::util::CsvTable;
-
 bool CCSVFile::load(const char* script_path) {
     path_ = script_path ? script_path : "";
-    rows_.clear();
-    widest_ = 0;
+    cells_ = {};
     std::vector<uint8_t> bytes;
     if (platform::file_system().read_file(platform::host_path(path_.c_str()), bytes) != platform::FileError::kNone)
         return false;
-    load_bytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    cells_ = vesperkit::util::parse_csv(std::move(bytes));
     return true;
 }
 
 void CCSVFile::load_bytes(std::string_view bytes) {
-    size_t widest = 0;
-    CsvTable rows = vesperkit::util::parse_csv(bytes, widest);
-    rows_ = std::move(rows);
-    widest_ = widest;
+    cells_ = vesperkit::util::parse_csv(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 bool CCSVFile::save() { return write_to(path_); }
@@ -44,22 +36,17 @@ bool CCSVFile::write_to(const std::string& script_path) const {
            platform::FileError::kNone;
 }
 
-const std::string* CCSVFile::cell(int line, int column) const {
-    // Compared as unsigned, so a negative index is far beyond any row or cell.
-    const auto row = static_cast<uint32_t>(line);
-    const auto col = static_cast<uint32_t>(column);
-    if (row >= rows_.size() || col >= rows_[row].size()) return nullptr;
-    return &rows_[row][col];
+// Indices are compared as unsigned, so a negative one is far beyond any row or cell.
+std::optional<std::string_view> CCSVFile::cell(int line, int column) const {
+    return cells_.cell(static_cast<uint32_t>(line), static_cast<uint32_t>(column));
 }
 
 bool CCSVFile::set(int line, int column, std::string_view text) {
-    if (!cell(line, column)) return false;
-    rows_[static_cast<uint32_t>(line)][static_cast<uint32_t>(column)].assign(text);
-    return true;
+    return cells_.set(static_cast<uint32_t>(line), static_cast<uint32_t>(column), text);
 }
 
 int CCSVFile::get_int(int line, int column) const {
-    const std::string* text = cell(line, column);
+    const std::optional<std::string_view> text = cell(line, column);
     if (!text) return 0;
     return static_cast<int32_t>(vesperkit::util::strtoul32(*text));
 }
@@ -70,24 +57,21 @@ bool CCSVFile::realloc(int lines, int columns) {
     if (lines < 0 || columns < 0) return false;
     const auto new_rows = static_cast<size_t>(lines);
     const auto new_columns = static_cast<size_t>(columns);
-    const size_t kept = std::min(rows_.size(), new_rows);
+    const size_t kept = std::min(cells_.row_count(), new_rows);
 
     // What the reshape creates: every new row (counted at least once, even without cells) and the
     // cells added to the rows that stay.
     uint64_t created = static_cast<uint64_t>(new_rows - kept) * std::max<uint64_t>(new_columns, 1);
-    for (size_t r = 0; r < kept && created <= kMaxReallocCells; ++r)
-        if (rows_[r].size() < new_columns) created += new_columns - rows_[r].size();
+    for (size_t r = 0; r < kept && created <= kMaxReallocCells; ++r) {
+        const size_t size = cells_.row_size(r);
+        if (size < new_columns) created += new_columns - size;
+    }
     if (created > kMaxReallocCells) return false;
 
-    // Every allocation comes before the table changes, so running out of memory leaves it whole.
-    for (size_t r = 0; r < kept; ++r) rows_[r].reserve(new_columns);
-    CsvTable added;
-    if (new_rows > kept) added.assign(new_rows - kept, CsvRow(new_columns));
-    rows_.reserve(new_rows);
-
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
-    for (auto& row : rows_) row.resize(new_columns);
-    std::move(added.begin(), added.end(), std::back_inserter(rows_));
-    widest_ = new_rows > 0 ? new_columns : 0;
+    // The reshaped table is built whole before it replaces this one, so running out of memory
+    // leaves the table as it was.
+    std::optional<vesperkit::util::CsvCells> reshaped = cells_.reshaped(new_rows, new_columns);
+    if (!reshaped) return false;
+    cells_ = std::move(*reshaped);
     return true;
 }

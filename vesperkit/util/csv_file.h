@@ -3,6 +3,7 @@
 // reshape and write back. The root makes it empty, with no path, at start-up.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,12 +26,12 @@ public:
     bool save();
     bool save_as(const char* script_path);
 
-    int count_lines() const { return static_cast<int>(rows_.size()); }
+    int count_lines() const { return static_cast<int>(cells_.row_count()); }
     // The largest cell count of any row; kept with the table, so asking costs nothing.
-    int count_columns() const { return static_cast<int>(widest_); }
-    // The cell's text, or null when the line or column does not name a cell (negative indices
-    // never do).
-    const std::string* cell(int line, int column) const;
+    int count_columns() const { return static_cast<int>(cells_.widest()); }
+    // The cell's text, valid until the table next changes; nothing when the line or column does
+    // not name a cell (negative indices never do).
+    std::optional<std::string_view> cell(int line, int column) const;
     // Replaces a cell's text; false and no change when the cell does not exist.
     bool set(int line, int column, std::string_view text);
     // The cell read as a number the way scripts expect (see strtoul32); 0 for a missing cell.
@@ -42,15 +43,15 @@ public:
 
     // The table from and to a file's bytes.
     void load_bytes(std::string_view bytes);
-    std::string save_bytes() const { return vesperkit::util::format_csv(rows_); }
+    std::string save_bytes() const { return vesperkit::util::format_csv(cells_); }
 
     const std::string& path() const { return path_; }
-    const vesperkit::util::CsvTable& rows() const { return rows_; }
+    // The rows as strings, for comparisons.
+    vesperkit::util::CsvTable rows() const { return cells_.to_table(); }
 
 private:
     bool write_to(const std::string& script_path) const;
 
     std::string path_;  // as the script gave it, script bytes
-    vesperkit::util::CsvTable rows_;
-    size_t widest_ = 0;  // the largest cell count of any row
+    vesperkit::util::CsvCells cells_;
 };

@@ -1,6 +1,10 @@
 #include "vesperkit/util/csv_format.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
 
 namespace vesperkit::util {
 namespace {
@@ -8,98 +12,116 @@ namespace {
 constexpr char kQuote = '"';
 constexpr char kComma = ',';
 
-// A cell's bytes with quotes resolved: a quote followed by another quote gives one quote, any
-// other quote is dropped. Pairs are taken from the left, so a run of n quotes gives n / 2.
-std::string unquote(std::string_view raw) {
-    std::string cell;
-    cell.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != kQuote) {
-            cell.push_back(raw[i]);
-        } else if (i + 1 < raw.size() && raw[i + 1] == kQuote) {
-            cell.push_back(kQuote);
-            ++i;
-        }
-    }
-    return cell;
-}
+// The bytes that stop the scan through a cell; everything else is copied as it is.
+constexpr std::array<bool, 256> kStops = [] {
+    std::array<bool, 256> stops{};
+    for (const char c : {kQuote, kComma, '\n', '\0'}) stops[static_cast<uint8_t>(c)] = true;
+    return stops;
+}();
 
-// Where a cell lies in its line, before quotes are resolved.
-struct RawCell {
-    std::string_view bytes;
-    bool has_quote;
-};
+enum class CellEnd { kComma, kLineEnd, kZero, kFileEnd };
 
-// The cells of a line as spans of it; the scratch list is reused from line to line, so that each
-// row is allocated once at its final size.
-void find_cells(std::string_view line, std::vector<RawCell>& cells) {
-    cells.clear();
-    const char* const end = line.data() + line.size();
-    const char* cursor = line.data();
-    for (;;) {
-        bool in_quotes = false;
-        bool has_quote = false;
-        const char* p = cursor;
-        for (; p != end; ++p) {
-            if (*p == kQuote) {
-                in_quotes = !in_quotes;
-                has_quote = true;
-            } else if (*p == kComma && !in_quotes) {
-                break;
-            }
-        }
-        cells.push_back({std::string_view(cursor, static_cast<size_t>(p - cursor)), has_quote});
-        // A comma as the last byte still opens one more (empty) cell; the end of the line does not.
-        if (p == end) break;
-        cursor = p + 1;
-    }
-}
-
-CsvRow make_row(std::string_view line, std::vector<RawCell>& scratch) {
-    find_cells(line.substr(0, line.find('\0')), scratch);
-    CsvRow row;
-    row.reserve(scratch.size());
-    for (const RawCell& cell : scratch) row.push_back(cell.has_quote ? unquote(cell.bytes) : std::string(cell.bytes));
-    return row;
+// Upper bound of the cells a file holds, so the table is allocated once: every cell ends at a
+// comma, a line end or the end of the file.
+size_t count_cells(std::span<const uint8_t> bytes) {
+    size_t ends = 1;
+    for (const uint8_t c : bytes) ends += (c == kComma) + (c == '\n');
+    return ends;
 }
 
 }  // namespace
 
-CsvRow split_csv_line(std::string_view line) {
-    std::vector<RawCell> scratch;
-    return make_row(line, scratch);
-}
+CsvCells parse_csv(std::vector<uint8_t> bytes) {
+    CsvCells cells;
+    const size_t size = bytes.size();
+    const size_t cell_bound = count_cells(bytes);
+    cells.reserve(cell_bound, 0, cell_bound);
+    // A quoted cell goes on past a line end only when a quote follows somewhere to close it.
+    const auto quote = std::find(bytes.rbegin(), bytes.rend(), static_cast<uint8_t>(kQuote));
+    const size_t last_quote = quote == bytes.rend() ? 0 : static_cast<size_t>(bytes.rend() - quote) - 1;
+    const bool any_quote = quote != bytes.rend();
+    cells.adopt_buffer(std::move(bytes));
 
-CsvTable parse_csv(std::string_view bytes, size_t& widest) {
-    CsvTable table;
-    widest = 0;
-    table.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-    std::vector<RawCell> scratch;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t line_end = bytes.find('\n', start);
-        const size_t next = line_end == std::string_view::npos ? bytes.size() : line_end + 1;
-        if (line_end == std::string_view::npos) line_end = bytes.size();
-        // Only a CR right before the LF is part of the line end; a lone CR is text.
-        else if (line_end > start && bytes[line_end - 1] == '\r') --line_end;
-        table.push_back(make_row(bytes.substr(start, line_end - start), scratch));
-        widest = std::max(widest, table.back().size());
-        start = next;
+    // Each cell's bytes move down to `out` as they are read: quotes resolved on the way (a quote
+    // followed by another gives one quote, any other quote flips the in-quotes flag and is
+    // dropped, so pairs are taken from the left within a run), the CR of a CR LF line end taken
+    // back. Writing never overtakes reading.
+    uint8_t* const begin = cells.buffer();
+    const uint8_t* const end = begin + size;
+    const uint8_t* p = begin;
+    uint8_t* out = begin;
+    while (p != end) {
+        for (;;) {
+            const uint8_t* const start = p;
+            bool in_quotes = false;
+            CellEnd stop = CellEnd::kFileEnd;
+            for (;;) {
+                while (p != end && !kStops[*p]) *out++ = *p++;
+                if (p == end) break;
+                if (*p == kQuote) {
+                    if (p + 1 != end && p[1] == kQuote) {
+                        *out++ = kQuote;
+                        p += 2;
+                        continue;
+                    }
+                    in_quotes = !in_quotes;
+                } else if (*p == kComma) {
+                    if (!in_quotes) {
+                        stop = CellEnd::kComma;
+                        break;
+                    }
+                    *out++ = kComma;
+                } else if (*p == '\n') {
+                    if (!in_quotes || !any_quote || static_cast<size_t>(p - begin) > last_quote) {
+                        stop = CellEnd::kLineEnd;
+                        break;
+                    }
+                    *out++ = '\n';
+                } else {
+                    stop = CellEnd::kZero;
+                    break;
+                }
+                ++p;
+            }
+            // Only a CR right before the LF is part of the line end; a lone CR is text. A CR is
+            // never dropped on the way, so it is the last byte written.
+            if (stop == CellEnd::kLineEnd && p != start && p[-1] == '\r') --out;
+            if (!cells.close_cell(static_cast<size_t>(out - begin))) {
+                cells.abandon_row();
+                cells.trim_buffer();
+                return cells;
+            }
+            if (stop == CellEnd::kComma) {
+                ++p;
+                continue;
+            }
+            if (stop == CellEnd::kLineEnd) {
+                ++p;
+            } else if (stop == CellEnd::kZero) {
+                // The rest of the line after a zero byte is not read.
+                const void* line_feed = std::memchr(p, '\n', static_cast<size_t>(end - p));
+                p = line_feed ? static_cast<const uint8_t*>(line_feed) + 1 : end;
+            }
+            break;
+        }
+        if (!cells.end_row()) {
+            cells.abandon_row();
+            break;
+        }
     }
-    return table;
+    cells.trim_buffer();
+    return cells;
 }
 
 void encode_csv_cell(std::string_view cell, std::string& out) {
-    const bool has_comma = cell.find(kComma) != std::string_view::npos;
-    const bool has_quote = cell.find(kQuote) != std::string_view::npos;
-    if (!has_comma && !has_quote) {
+    if (cell.find_first_of(",\"\n") == std::string_view::npos) {
         out.append(cell);
         return;
     }
     // Quotes are doubled, which keeps the reader's in-quotes flag where it was. The enclosing pair
-    // protects commas. A cell of nothing but quotes is not enclosed: the reader pairs quotes from
-    // the left within a run, so the enclosing quotes would join the doubled ones and read back as
-    // one quote more; doubled alone they read back exactly.
+    // protects commas and line feeds. A cell of nothing but quotes is not enclosed: the reader
+    // pairs quotes from the left within a run, so the enclosing quotes would join the doubled ones
+    // and read back as one quote more; doubled alone they read back exactly.
     const bool enclose = cell.find_first_not_of(kQuote) != std::string_view::npos;
     if (enclose) out.push_back(kQuote);
     for (const char c : cell) {
@@ -109,21 +131,21 @@ void encode_csv_cell(std::string_view cell, std::string& out) {
     if (enclose) out.push_back(kQuote);
 }
 
-std::string format_csv(const CsvTable& table) {
-    size_t estimate = 0;
-    for (const auto& row : table) {
-        estimate += row.size() + 2;
-        for (const auto& cell : row) estimate += cell.size();
-    }
+std::string format_csv(const CsvCells& table) {
     std::string out;
-    out.reserve(estimate);
-    for (const auto& row : table) {
-        for (size_t i = 0; i < row.size(); ++i) {
-            if (i > 0) out.push_back(kComma);
-            encode_csv_cell(row[i], out);
-        }
-        out += "\r\n";
-    }
+    // Each cell adds at most a comma, and each row a line end, beyond the rare quotes.
+    out.reserve(table.text_bytes() + table.cell_count() + 2 * table.row_count());
+    bool first = true;
+    table.walk(
+        [&](std::string_view cell) {
+            if (!first) out.push_back(kComma);
+            first = false;
+            encode_csv_cell(cell, out);
+        },
+        [&] {
+            out += "\r\n";
+            first = true;
+        });
     return out;
 }
 

@@ -15,8 +15,10 @@ constexpr int64_t kMaxSurfaceBytes = int64_t(1) << 30;
 Surface* Surface::create(int width, int height, int bpp, bool with_alpha, const char* name) {
     if (width <= 0 || height <= 0) return nullptr;
     if (bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
+    // pitch * height can pass even 64 bits (a pitch of 8 GiB times 2^31 lines), so the limit is
+    // checked by division, never by forming the product.
     const int64_t pitch = ((int64_t(width) * bpp + 31) / 32) * 4;
-    if (pitch * height > kMaxSurfaceBytes || int64_t(width) * height > kMaxSurfaceBytes) return nullptr;  // 64-bit: no overflow
+    if (pitch > kMaxSurfaceBytes / height || width > kMaxSurfaceBytes / height) return nullptr;
     return new (std::nothrow) Surface(width, height, bpp, with_alpha, name);
 }
 

@@ -9,19 +9,12 @@
 #include "platform/faults.h"
 #include "host/module_export.h"
 #include "host/ref_counted.h"
-#include "interfaces/fft.h"
+#include "fft.h"
 #include "interfaces/guids.h"
 #include "interfaces/music.h"
 
 namespace host {
 namespace {
-
-class FFT : public RefCounted<IFFT> {
-public:
-    FFT() : RefCounted("IFFT") {}
-    void rdft(int, int, float*) override {}
-    void hanning_window(int, float*) override {}
-};
 
 // The music system: channels 0 to kChannels - 1 play entries of the host's "bgm" asset folder into
 // the host's mixer, scaled by the music group (1) and the master group (0) of the balancer it was

@@ -7,6 +7,7 @@
 #include "blend.h"
 #include "graph_primitives.h"
 #include "logo_graph.h"
+#include "transition_ops.h"
 
 namespace host {
 namespace {
@@ -55,6 +56,26 @@ public:
     void DrawAddAlphaMapRate(ISurface* to, int dx, int dy, ISurface* from, int sx, int sy, int w, int h,
                              int rate) override {
         graph::blend(graph::BlendOp::kAlphaMapAddRate, to, dx, dy, from, sx, sy, w, h, rate);
+    }
+    void CopyPixels(ISurface* to, int dx, int dy, ISurface* from, int sx, int sy, int w, int h) override {
+        graph::copy_pixels_32(to, dx, dy, from, sx, sy, w, h);
+    }
+    void BlendConstant(ISurface* to, int dx, int dy, ISurface* from, int sx, int sy, int w, int h, int a) override {
+        graph::blend_constant(to, dx, dy, from, sx, sy, w, h, a);
+    }
+    void StretchCopy(ISurface* to, int dx, int dy, int dw, int dh, ISurface* from, float sx, float sy, float sw,
+                     float sh) override {
+        graph::stretch_copy(to, dx, dy, dw, dh, from, sx, sy, sw, sh);
+    }
+    void TiledBlend(ISurface* to, int dx, int dy, int dw, int dh, ISurface* from, int sx, int sy, int sw, int sh,
+                    int ox, int oy, int a) override {
+        graph::tiled_blend(to, dx, dy, dw, dh, from, sx, sy, sw, sh, ox, oy, a);
+    }
+    void BlurHorizontal(ISurface* to, int dx, int dy, ISurface* from, int sx, int sy, int w, int h, int k) override {
+        graph::blur_horizontal(to, dx, dy, from, sx, sy, w, h, k);
+    }
+    void BlurVertical(ISurface* to, int dx, int dy, ISurface* from, int sx, int sy, int w, int h, int k) override {
+        graph::blur_vertical(to, dx, dy, from, sx, sy, w, h, k);
     }
 };
 

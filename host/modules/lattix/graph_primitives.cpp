@@ -11,15 +11,13 @@ namespace {
 
 int bytes_per_pixel(ISurface* s) { return s->GetBitsPerPixel() / 8; }
 
-}  // namespace
-
-void copy(ISurface* destination, int destination_x, int destination_y, ISurface* source, int source_x, int source_y,
-          int width, int height) {
+void copy_planes(ISurface* destination, int destination_x, int destination_y, ISurface* source, int source_x,
+                 int source_y, int width, int height, bool alpha_maps) {
     if (!destination || !source || !destination->HasPixel() || !source->HasPixel()) return;
     if (destination->GetBitsPerPixel() != source->GetBitsPerPixel() || bytes_per_pixel(source) < 1) return;
     Area a{destination_x, destination_y, source_x, source_y, width, height};
     if (!clip(a, destination, source)) return;
-    const bool with_alpha = destination->HasAlphaMap() && source->HasAlphaMap();
+    const bool with_alpha = alpha_maps && destination->HasAlphaMap() && source->HasAlphaMap();
     const size_t pixel_bytes = static_cast<size_t>(a.w) * bytes_per_pixel(source);
     // Within one surface the rows may overlap: copy from the far end when moving down.
     const bool upwards = destination == source && a.dy > a.sy;
@@ -34,6 +32,18 @@ void copy(ISurface* destination, int destination_x, int destination_y, ISurface*
         const uint8_t* alpha_from = source->GetAlphaAddress(int(a.sx), sy);
         if (alpha_to && alpha_from) std::memmove(alpha_to, alpha_from, static_cast<size_t>(a.w));
     }
+}
+
+}  // namespace
+
+void copy(ISurface* destination, int destination_x, int destination_y, ISurface* source, int source_x, int source_y,
+          int width, int height) {
+    copy_planes(destination, destination_x, destination_y, source, source_x, source_y, width, height, true);
+}
+
+void copy_pixels(ISurface* destination, int destination_x, int destination_y, ISurface* source, int source_x,
+                 int source_y, int width, int height) {
+    copy_planes(destination, destination_x, destination_y, source, source_x, source_y, width, height, false);
 }
 
 void fill_rect(ISurface* destination, int x, int y, int width, int height, int r, int g, int b) {

@@ -2,12 +2,15 @@
 // them; the manager holds a reference on each registered object until it goes away, so that no
 // plug-in is handed an object its owner already freed. It also offers its own updater (called once
 // per drawn frame) and the drawer of custom sprites. There is one manager per process, shared by
-// every plug-in that asks for it.
+// every plug-in that asks for it. Plug-in libraries that offer a draw plug-in of their own (the
+// movie player) are found among the loaded modules when the updater runs; the manager hands them
+// the sprite engine's services and updates them each frame.
 #include <string>
 #include <vector>
 
 #include "host/event_log.h"
 #include "platform/faults.h"
+#include "platform/modules.h"
 #include "host/module_export.h"
 #include "host/ref_counted.h"
 #include "interfaces/draw_plugin.h"
@@ -21,7 +24,7 @@ namespace {
 class Updater : public RefCounted<IDrawPluginUpdater> {
 public:
     Updater() : RefCounted("IDrawPluginUpdater") {}
-    void Update() override { record("Overlayr.Update"); }
+    void Update() override;
 };
 
 class Drawer : public RefCounted<IDrawPluginDrawer> {
@@ -43,6 +46,12 @@ class DrawPluginManager : public RefCounted<IDrawPluginManager> {
 public:
     DrawPluginManager() : RefCounted("IDrawPluginManager") {}
     ~DrawPluginManager() override {
+        for (auto& plugin : plugins_) {
+            // The services go away with the manager: the plug-in must not keep them.
+            plugin.object->SetInterface(IID_IAddInvalidateRect, nullptr);
+            plugin.object->SetInterface(IID_IChangeNumToISurface2, nullptr);
+            plugin.object->Release();
+        }
         for (auto& entry : registered_) entry.object->Release();
         updater_->Release();
         drawer_->Release();
@@ -68,6 +77,13 @@ public:
             }
         }
         registered_.push_back({iid, object});
+        for (auto& plugin : plugins_) hand_services(plugin.object);
+    }
+
+    // Finds the draw plug-ins of the libraries loaded since the last look, then updates each.
+    void update_plugins() {
+        for (const char* library : kPluginLibraries) attach(library);
+        for (auto& plugin : plugins_) plugin.object->Update();
     }
 
     IInterface* GetInterface(const GUID& iid) override {
@@ -79,14 +95,47 @@ public:
     }
 
 private:
+    // The libraries whose "CreateInterface" offers a draw plug-in.
+    static constexpr const char* kPluginLibraries[] = {"Cinevane"};
+
+    void attach(const std::string& library) {
+        for (auto& plugin : plugins_)
+            if (plugin.library == library) return;
+        platform::ModuleHandle module = platform::find_module(library.c_str());
+        if (!module || platform::should_fail("Overlayr.attach." + library)) return;
+        auto create = reinterpret_cast<CreateInterfaceFn>(platform::find_export(module, "CreateInterface"));
+        auto* plugin = create ? static_cast<IDrawPlugin*>(create(&IID_IDrawPlugin)) : nullptr;
+        if (!plugin) return;
+        plugin->AddRef();  // the library hands out its object without a reference for the caller
+        plugins_.push_back({library, plugin});
+        hand_services(plugin);
+        record("Overlayr.attach " + library);
+    }
+
+    void hand_services(IDrawPlugin* plugin) {
+        for (const GUID& iid : {IID_IAddInvalidateRect, IID_IChangeNumToISurface2})
+            for (auto& entry : registered_)
+                if (entry.iid == iid) plugin->SetInterface(iid, entry.object);
+    }
+
     struct Entry {
         GUID iid;
         IInterface* object;
     };
+    struct Plugin {
+        std::string library;
+        IDrawPlugin* object;
+    };
     std::vector<Entry> registered_;
+    std::vector<Plugin> plugins_;
     Updater* updater_ = new Updater;
     Drawer* drawer_ = new Drawer;
 };
+
+void Updater::Update() {
+    record("Overlayr.Update");
+    if (the_manager) the_manager->update_plugins();
+}
 
 }  // namespace
 }  // namespace host

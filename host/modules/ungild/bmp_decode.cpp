@@ -1,6 +1,7 @@
 // BMP files, read by hand: 1, 4 and 8 bits with a colour table, 16 and 32 bits with or without bit
 // masks, 24 bits; rows bottom-up or top-down. Compressed (run-length) files are not supported.
 // Every size, offset and count in the file is checked against the bytes there are before use.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -85,13 +86,14 @@ bool read_layout(const uint8_t* data, size_t size, Layout& l) {
     }
 
     if (l.compression == kBiBitfields || l.compression == kBiAlphaBitfields) {
-        // Masks sit in the larger headers, or follow the 40-byte one.
+        // The masks start 40 bytes into the header: the larger headers hold them, and those the
+        // header has no room for (all of them after a 40-byte header, the alpha mask after a
+        // 52-byte one) follow it. Either way they must lie within the file.
         const size_t count = l.compression == kBiAlphaBitfields ? 4 : 3;
+        const size_t masks_end = kFileHeaderBytes + 40 + count * 4;
+        if (size < masks_end) return false;
+        after_header = std::max(after_header, masks_end);
         const uint8_t* masks = h + 40;
-        if (header_bytes == 40) {
-            if (size - after_header < count * 4) return false;
-            after_header += count * 4;
-        }
         for (size_t i = 0; i < count; ++i) l.masks[i] = u32(masks + i * 4);
         if (header_bytes >= 56) l.masks[3] = u32(h + 52);
         if (!l.masks[0] || !l.masks[1] || !l.masks[2]) return false;

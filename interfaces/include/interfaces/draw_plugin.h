@@ -20,3 +20,14 @@ public:
     virtual void Draw(int sprite, ISurface* target, int x, int y, int clip_x, int clip_y, int clip_width,
                       int clip_height, int blend_rate) = 0;
 };
+
+// A plug-in library's draw plug-in, handed to the manager by the library's "CreateInterface". The
+// manager gives it the sprite engine's services and updates it once per drawn frame.
+class IDrawPlugin : public IInterface {
+public:
+    // Stores a service the plug-in uses (by identifier); unknown identifiers are ignored.
+    virtual void SetInterface(const GUID& iid, IInterface* object) = 0;
+    virtual void Update() = 0;
+    // Drawing with nine arguments whose meaning is the manager's.
+    virtual void Draw(int a, int b, int c, int d, int e, int f, int g, int h, int i) = 0;
+};

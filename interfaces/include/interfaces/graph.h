@@ -55,4 +55,28 @@ public:
     // ... and with rate: d = min(255, d + scale(s, scale(alpha, rate)))
     virtual void DrawAddAlphaMapRate(ISurface* destination, int destination_x, int destination_y, ISurface* source,
                                      int source_x, int source_y, int width, int height, int rate) = 0;
+
+    // The transitions' primitives, on 32-bit surfaces.
+    // Copies whole pixels (all four bytes) and never the alpha map.
+    virtual void CopyPixels(ISurface* destination, int destination_x, int destination_y, ISurface* source,
+                            int source_x, int source_y, int width, int height) = 0;
+    // d = round(a * s / 255) + round((255 - a) * d / 255) per colour byte, a clamped to 0-255.
+    virtual void BlendConstant(ISurface* destination, int destination_x, int destination_y, ISurface* source,
+                               int source_x, int source_y, int width, int height, int a) = 0;
+    // Each destination pixel takes the source pixel nearest its centre mapped into the source
+    // rectangle (float position and size); a non-finite or empty source rectangle draws nothing.
+    virtual void StretchCopy(ISurface* destination, int destination_x, int destination_y, int destination_width,
+                             int destination_height, ISurface* source, float source_x, float source_y,
+                             float source_width, float source_height) = 0;
+    // BlendConstant of the source area repeated over the destination rectangle, starting at
+    // (offset_x, offset_y) inside the area (offsets taken modulo its size).
+    virtual void TiledBlend(ISurface* destination, int destination_x, int destination_y, int destination_width,
+                            int destination_height, ISurface* source, int source_x, int source_y, int source_width,
+                            int source_height, int offset_x, int offset_y, int a) = 0;
+    // Box blur of radius k along one axis within the rectangle: each colour byte becomes the rounded
+    // mean over the pixels within k of it; k <= 0 copies the colour bytes.
+    virtual void BlurHorizontal(ISurface* destination, int destination_x, int destination_y, ISurface* source,
+                                int source_x, int source_y, int width, int height, int k) = 0;
+    virtual void BlurVertical(ISurface* destination, int destination_x, int destination_y, ISurface* source,
+                              int source_x, int source_y, int width, int height, int k) = 0;
 };

@@ -60,3 +60,6 @@ inline constexpr GUID IID_IDrawD3DPluginManager = make_guid("E8E1172B-49C5-4DF7-
 inline constexpr GUID IID_IChangeNumToISurface = make_guid("631954D8-253C-4CD6-88B2-3AAB75923B64");
 inline constexpr GUID IID_IChangeNumToISurface2 = make_guid("2398ED25-3BEC-4985-A8CA-DD8349754726");
 inline constexpr GUID IID_IAddInvalidateRect = make_guid("1C225D59-DA0D-438B-8481-0DA06A4D89E6");
+
+// The movie library's draw plug-in, asked of its "CreateInterface".
+inline constexpr GUID IID_IDrawPlugin = make_guid("21D5AB5C-B8BB-4CB3-A238-53BE3EC7684D");

@@ -1,6 +1,7 @@
 #pragma once
 // Time: a millisecond tick, sleep and local time, through a replaceable clock. Tests install a
 // stepped clock, on which sleeping advances time instead of waiting.
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -33,7 +34,8 @@ public:
     LocalTime local_time() override;
 };
 
-// A clock that moves only when told to; sleeping advances it by the slept time.
+// A clock that moves only when told to; sleeping advances it by the slept time. Its time may be read
+// from another thread (a movie's streaming thread paces itself by it) while the test moves it.
 class SteppedClock : public Clock {
 public:
     explicit SteppedClock(uint32_t start_ms = 0) : now_(start_ms) {}
@@ -47,7 +49,7 @@ public:
     uint32_t sleep_calls() const { return sleep_calls_; }
 
 private:
-    uint32_t now_;
+    std::atomic<uint32_t> now_;
     uint64_t slept_ = 0;
     uint32_t sleep_calls_ = 0;
     LocalTime local_{2000, 1, 6, 1, 0, 0, 0, 0};

@@ -21,7 +21,14 @@ std::string convert(const std::string& text, int from_code_page, int to_code_pag
 inline std::string to_utf8(const std::string& ansi) { return convert(ansi, ansi_code_page(), kCodePageUtf8); }
 inline std::string from_utf8(const std::string& utf8) { return convert(utf8, kCodePageUtf8, ansi_code_page()); }
 
+// The Unicode code point of one CP936 character: (0, byte) for a single byte, (lead, trail) for a
+// double-byte one. CP936 leaves a few double-byte codes unassigned; GB18030, its superset, answers
+// those. 0 when neither code page has the character. Answers are cached per byte pair.
+char32_t decode_cp936(unsigned char lead, unsigned char trail);
+
 // MultiByteToWideChar: UTF-16 code units.
 std::u16string to_wide(const std::string& text, int code_page);
+// WideCharToMultiByte: UTF-16 code units to the code page.
+std::string from_wide(const std::u16string& text, int code_page);
 
 }  // namespace platform

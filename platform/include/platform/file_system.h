@@ -11,12 +11,17 @@
 //   even for a process that the system would let do it (root);
 // - a replaced file is never left half written: copies and writes go to a temporary file beside
 //   the destination, which is renamed over it only once complete;
+// - writing or copying onto a symbolic link replaces the file the link leads to (through a chain
+//   of links; a dangling link gets its file created) and the link stays; a read-only file at the
+//   end of the chain refuses the write, and a loop of links fails it;
 // - opening a folder as a file fails.
 //
 // Fault points of the system file system: "file_system.write" (a copy or write fails after its
 // first block is written), "file_system.rename" (the finished temporary file cannot replace the
 // destination), "file_system.close" (closing a file opened for a query fails).
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -75,6 +80,17 @@ struct FolderEntry {
     EntryKind kind = EntryKind::kFile;  // the entry itself: links are not followed
 };
 
+// A regular file open for reading at any offset, as an archive is read entry by entry. Others may
+// read the file meanwhile; its size is the one it had when it was opened.
+class ReadableFile {
+public:
+    virtual ~ReadableFile() = default;
+    virtual uint64_t size() const = 0;
+    // Exactly `count` bytes from `offset`: kIoFailed, with `out` in no particular state, for a read
+    // that would pass the end or comes back short.
+    virtual FileError read_at(uint64_t offset, void* out, size_t count) = 0;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -89,6 +105,9 @@ public:
 
     // Whole regular files.
     virtual FileError read_file(const std::string& path, std::vector<uint8_t>& bytes) = 0;
+    // A regular file kept open for reads at offsets (kFileIsFolder for a folder, kFileNotRegular
+    // for a device or pipe). A file system without open files answers from a whole-file read.
+    virtual FileError open_readable(const std::string& path, std::unique_ptr<ReadableFile>& file);
     // Creates or replaces the file; an existing one keeps its permissions.
     virtual FileError write_file(const std::string& path, std::span<const uint8_t> bytes) = 0;
     // Copies a regular file, replacing the destination; the copy keeps the source's permissions
@@ -113,6 +132,7 @@ public:
     FileError link_info(const std::string& path, EntryInfo& info) override;
     FileError open_file_info(const std::string& path, EntryInfo& info) override;
     FileError read_file(const std::string& path, std::vector<uint8_t>& bytes) override;
+    FileError open_readable(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
     FileError write_file(const std::string& path, std::span<const uint8_t> bytes) override;
     FileError copy_file(const std::string& source, const std::string& destination) override;
     FileError delete_file(const std::string& path) override;

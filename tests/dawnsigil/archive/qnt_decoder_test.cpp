@@ -102,4 +102,85 @@ TEST(Qnt, HeaderVersionsAndShortHeaders) {
     EXPECT_FALSE(parse_qnt_header(std::span(good1).first(43))) << "version 1 header needs 44 bytes";
 }
 
+// Known answers, independent of the test encoder: pictures written out byte by byte, each stream a
+// zlib wrapper around one stored (uncompressed) block, so the values can be read off directly.
+// Every stored value is the prediction minus the value (mod 256); the first value of a plane is
+// stored as it is.
+
+void put32(std::vector<uint8_t>& file, size_t offset, int32_t value) {
+    if (file.size() < offset + 4) file.resize(offset + 4);
+    for (int i = 0; i < 4; ++i) file[offset + i] = static_cast<uint8_t>(uint32_t(value) >> (8 * i));
+}
+
+// 2 x 2, version 0, no alpha. Pixels (blue, green, red):
+//   (0,0) 10 20 30    (1,0) 50 60 70
+//   (0,1) 5 100 200   (1,1) 0 255 128
+// Blue: 10 as it is; (0,1) 10 - 5 = 5; (1,0) 10 - 50 = 216; (1,1) ((5 + 50) >> 1) - 0 = 27; in the
+// block order top-left, bottom-left, top-right, bottom-right: 10 5 216 27. Green: 20 176 216 81.
+// Red: 30 86 216 7.
+TEST(QntKnownAnswer, TwoByTwoWithoutAlpha) {
+    std::vector<uint8_t> file = {'Q', 'N', 'T', 0};
+    put32(file, 4, 0);    // version
+    put32(file, 8, 0);    // x
+    put32(file, 12, 0);   // y
+    put32(file, 16, 2);   // width
+    put32(file, 20, 2);   // height
+    put32(file, 24, 24);  // bits per pixel
+    const std::vector<uint8_t> colour = {0x78, 0x01, 0x01, 0x0C, 0x00, 0xF3, 0xFF,                          // 12 bytes
+                                         10,   5,    216,  27,   20,   176,  216, 81, 30, 86, 216, 7,  //
+                                         0x19, 0x64, 0x04, 0x43};                                        // Adler-32
+    put32(file, 32, int32_t(colour.size()));
+    put32(file, 36, 0);  // no alpha
+    file.resize(48);     // the colour stream of version 0 starts at 48
+    file.insert(file.end(), colour.begin(), colour.end());
+
+    Decoded d = decode(file, 2, 2, false);
+    ASSERT_TRUE(d.ok);
+    const uint8_t expected[2][2][4] = {{{10, 20, 30, 255}, {50, 60, 70, 255}}, {{5, 100, 200, 255}, {0, 255, 128, 255}}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            for (int c = 0; c < 4; ++c) EXPECT_EQ(d.pixels.pixel(x, y)[c], expected[y][x][c]) << x << "," << y << " byte " << c;
+    EXPECT_TRUE(d.pixels.guards_intact());
+}
+
+// 3 x 1 with alpha, version 1 with its streams at 52: padded to 4 x 2, so the colour stream holds
+// two blocks per channel and the alpha stream 8 bytes, row by row (no blocks). Visible pixels:
+//   (0,0) 255 0 128 alpha 0    (1,0) 1 2 3 alpha 128    (2,0) 200 100 50 alpha 255
+// The padding column and row (77 77 77; 9.., 8.., 7.., 6..; alpha 17; 33 44 55 66) are decoded and
+// dropped. Blue, first block: 255, 255 - 9 = 246, 255 - 1 = 254, ((9 + 1) >> 1) - 8 = 253.
+TEST(QntKnownAnswer, OddWidthWithAlphaDropsThePadding) {
+    std::vector<uint8_t> file = {'Q', 'N', 'T', 0};
+    put32(file, 4, 1);    // version
+    put32(file, 8, 52);   // where the colour stream starts
+    put32(file, 12, 0);   // x
+    put32(file, 16, 0);   // y
+    put32(file, 20, 3);   // width
+    put32(file, 24, 1);   // height
+    put32(file, 28, 24);  // bits per pixel
+    const std::vector<uint8_t> colour = {
+        0x78, 0x01, 0x01, 0x18, 0x00, 0xE7, 0xFF,           // 24 bytes
+        255,  246,  254,  253,  57,   97,   123,  36,       // blue
+        0,    247,  254,  253,  158,  47,   23,   36,       // green
+        128,  119,  125,  254,  209,  22,   229,  36,       // red
+        0xB8, 0xC6, 0x0D, 0x86};                            // Adler-32
+    const std::vector<uint8_t> alpha = {0x78, 0x01, 0x01, 0x08, 0x00, 0xF7, 0xFF,  // 8 bytes
+                                        0,    128,  129,  238,  223,  36,   94, 226,
+                                        0x10, 0xBA, 0x04, 0x33};
+    put32(file, 36, int32_t(colour.size()));
+    put32(file, 40, int32_t(alpha.size()));
+    file.resize(52);  // four bytes between the header and the streams
+    file.insert(file.end(), colour.begin(), colour.end());
+    file.insert(file.end(), alpha.begin(), alpha.end());
+
+    Decoded d = decode(file, 3, 1, true);
+    ASSERT_TRUE(d.ok);
+    const uint8_t expected[3][4] = {{255, 0, 128, 0}, {1, 2, 3, 128}, {200, 100, 50, 255}};
+    for (int x = 0; x < 3; ++x) {
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(d.pixels.pixel(x, 0)[c], expected[x][c]) << x << " byte " << c;
+        EXPECT_EQ(*d.alpha.pixel(x, 0), expected[x][3]) << x;
+    }
+    EXPECT_TRUE(d.pixels.guards_intact());
+    EXPECT_TRUE(d.alpha.guards_intact());
+}
+
 }  // namespace

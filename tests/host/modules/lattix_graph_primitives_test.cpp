@@ -1,10 +1,12 @@
-// IGraph3's rectangle copy and fills against a pixel-by-pixel model, on random rectangles that
-// cross every edge of both surfaces.
+// IGraph3's rectangle copy and fills, and the logo's drawing table, against a pixel-by-pixel model,
+// on random rectangles that cross every edge of both surfaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "interfaces/graph.h"
+#include "interfaces/logo_graphics.h"
 #include "interfaces/surface_factory.h"
 #include "support/service_module.h"
 
@@ -32,11 +34,18 @@ Image snapshot(ISurface* s) {
 }
 
 void scribble(ISurface* s, std::mt19937& random) {
+    // Alpha bytes biased to 0 and 255, where blending shortcuts and rounding part ways.
+    auto weight = [&] {
+        const uint32_t k = random() % 4;
+        return uint8_t(k == 0 ? 0 : k == 1 ? 255 : random());
+    };
+    const int bytes_per_pixel = s->GetBitsPerPixel() / 8;
     for (int y = 0; y < s->GetHeight(); ++y) {
         uint8_t* row = s->GetPixelAddress(0, y);
-        for (int i = 0; i < s->GetWidth() * s->GetBitsPerPixel() / 8; ++i) row[i] = uint8_t(random());
+        for (int i = 0; i < s->GetWidth() * bytes_per_pixel; ++i)
+            row[i] = bytes_per_pixel == 4 && i % 4 == 3 ? weight() : uint8_t(random());
         if (s->HasAlphaMap())
-            for (int x = 0; x < s->GetWidth(); ++x) s->GetAlphaAddress(0, y)[x] = uint8_t(random());
+            for (int x = 0; x < s->GetWidth(); ++x) s->GetAlphaAddress(0, y)[x] = weight();
     }
 }
 
@@ -44,13 +53,14 @@ bool inside(const Image& image, int64_t x, int64_t y) { return x >= 0 && y >= 0 
 
 class GraphPrimitives : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(graph_ && factory_); }
+    void SetUp() override { ASSERT_TRUE(graph_ && logo_ && factory_); }
     ISurface* make(int w, int h, int bpp, bool alpha) {
         ISurface* s = alpha ? factory_->CreateWithAlpha(w, h, bpp) : factory_->Create(w, h, bpp);
         held_.emplace_back(s);
         return s;
     }
     Held<IGraph3> graph_{test_support::create_service<IGraph3>("Lattix", IID_IGraph3)};
+    Held<ILogoGraph> logo_{test_support::create_service<ILogoGraph>("Lattix", IID_ILogoGraph)};
     Held<ISurfaceFactory> factory_{test_support::create_service<ISurfaceFactory>("Facetry", IID_ISurfaceFactory)};
     std::vector<Held<ISurface>> held_;
 };
@@ -119,6 +129,83 @@ TEST_F(GraphPrimitives, FillsMatchThePixelModel) {
         const Image got = snapshot(s);
         ASSERT_EQ(got.pixels, want.pixels) << "seed " << seed << " round " << round;
         ASSERT_EQ(got.alpha, want.alpha) << "seed " << seed << " round " << round;
+    }
+}
+
+// out = (s * a + d * (255 - a) + 127) / 255 on blue, green and red; the fourth byte stays.
+void mix(uint8_t* d, const uint8_t* s, int a) {
+    for (int c = 0; c < 3; ++c) d[c] = uint8_t((s[c] * a + d[c] * (255 - a) + 127) / 255);
+}
+
+enum class Op { kCopy, kBlendConst, kBlendAlpha, kBlendAlphaOpacity, kBlendFill, kStretchBlendAlphaTwice };
+
+// The logo's table: copies and blends clipped to both surfaces, an alpha blend weighing a source
+// without alpha plane by its fourth bytes, and a stretched blend at twice the size.
+TEST_F(GraphPrimitives, LogoDrawsMatchThePixelModel) {
+    const uint32_t seed = 4412;
+    std::mt19937 random(seed);
+    const Op ops[] = {Op::kCopy,      Op::kBlendConst, Op::kBlendAlpha, Op::kBlendAlphaOpacity,
+                      Op::kBlendFill, Op::kStretchBlendAlphaTwice};
+    for (int round = 0; round < 600; ++round) {
+        const Op op = ops[round % 6];
+        ISurface* to = make(1 + random() % 40, 1 + random() % 12, 32, random() % 2);
+        ISurface* from = make(1 + random() % 40, 1 + random() % 12, 32, random() % 2);
+        scribble(to, random);
+        scribble(from, random);
+        const Image before = snapshot(to), source = snapshot(from);
+        const int dx = int(random() % 60) - 20, dy = int(random() % 20) - 6;
+        const int sx = int(random() % 60) - 20, sy = int(random() % 20) - 6;
+        const int w = int(random() % 50) - 4, h = int(random() % 16) - 2;
+        const int opacity = int(random() % 300) - 20;
+        const uint8_t colour[3] = {uint8_t(random()), uint8_t(random()), uint8_t(random())};  // blue, green, red
+        const int a = std::clamp(opacity, 0, 255);
+        auto weight = [&](int64_t x, int64_t y) {
+            const size_t i = size_t(y * source.width + x);
+            return source.alpha.empty() ? source.pixels[i * 4 + 3] : source.alpha[i];
+        };
+
+        Image want = before;
+        auto at = [&](int64_t x, int64_t y) { return want.pixels.data() + size_t(y * want.width + x) * 4; };
+        auto from_at = [&](int64_t x, int64_t y) { return source.pixels.data() + size_t(y * source.width + x) * 4; };
+        switch (op) {
+        case Op::kBlendFill:
+            logo_->BlendFill(to, dx, dy, w, h, colour[2], colour[1], colour[0], opacity);
+            for (int64_t y = dy; y < int64_t(dy) + h; ++y)
+                for (int64_t x = dx; x < int64_t(dx) + w; ++x)
+                    if (inside(want, x, y)) mix(at(x, y), colour, a);
+            break;
+        case Op::kStretchBlendAlphaTwice: {
+            // Twice the size: destination pixel (x, y) samples source (ux + (x - dx) / 2, uy + (y - dy) / 2).
+            const int sw = std::clamp(w / 2, 1, source.width), sh = std::clamp(h / 2, 1, source.height);
+            const int ux = int(random() % uint32_t(source.width - sw + 1)), uy = int(random() % uint32_t(source.height - sh + 1));
+            logo_->StretchBlendAlpha(to, dx, dy, sw * 2, sh * 2, from, ux, uy, sw, sh);
+            for (int64_t y = dy; y < int64_t(dy) + sh * 2; ++y)
+                for (int64_t x = dx; x < int64_t(dx) + sw * 2; ++x) {
+                    const int64_t u = ux + (x - dx) / 2, v = uy + (y - dy) / 2;
+                    if (inside(want, x, y)) mix(at(x, y), from_at(u, v), weight(u, v));
+                }
+            break;
+        }
+        default:
+            if (op == Op::kCopy) logo_->Copy(to, dx, dy, from, sx, sy, w, h);
+            if (op == Op::kBlendConst) logo_->BlendConst(to, dx, dy, from, sx, sy, w, h, opacity);
+            if (op == Op::kBlendAlpha) logo_->BlendAlpha(to, dx, dy, from, sx, sy, w, h);
+            if (op == Op::kBlendAlphaOpacity) logo_->BlendAlphaOpacity(to, dx, dy, from, sx, sy, w, h, opacity);
+            for (int64_t y = 0; y < h; ++y)
+                for (int64_t x = 0; x < w; ++x) {
+                    if (!inside(want, dx + x, dy + y) || !inside(source, sx + x, sy + y)) continue;
+                    uint8_t* d = at(dx + x, dy + y);
+                    const uint8_t* s = from_at(sx + x, sy + y);
+                    const int alpha = weight(sx + x, sy + y);
+                    if (op == Op::kCopy) std::copy(s, s + 4, d);  // the fourth byte too, never the alpha map
+                    if (op == Op::kBlendConst) mix(d, s, a);
+                    if (op == Op::kBlendAlpha) mix(d, s, alpha);
+                    if (op == Op::kBlendAlphaOpacity) mix(d, s, (alpha * a + 127) / 255);
+                }
+        }
+        const Image got = snapshot(to);
+        ASSERT_EQ(got.pixels, want.pixels) << "seed " << seed << " round " << round << " op " << int(op);
+        ASSERT_EQ(got.alpha, want.alpha) << "seed " << seed << " round " << round << " op " << int(op);
     }
 }
 

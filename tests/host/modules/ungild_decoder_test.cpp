@@ -274,6 +274,106 @@ TEST_F(Decoder, BmpHeadersThatLieAreRefused) {
     }
 }
 
+// A 32-bit BMP whose info header is header_bytes long, written field by field. The bit-field masks
+// (red, green, blue, alpha) start 40 bytes into the header and run past its end when it is too short
+// to hold them, as they follow a 40-byte header. A 12-byte header is the old core one; other sizes
+// below 40 get the fields of the 40-byte one, for the forged files.
+std::vector<uint8_t> bmp_with_header(uint32_t header_bytes, uint32_t compression, const Pixels& p) {
+    const size_t masks = compression == 6 ? 4 : compression == 3 ? 3 : 0;
+    // Room for every field written, also when the header claims fewer bytes than they take.
+    std::vector<uint8_t> info(header_bytes == 12 ? 12 : std::max<size_t>(header_bytes, 40 + masks * 4), 0);
+    auto put = [&](size_t at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) info[at + i] = uint8_t(v >> (8 * i));
+    };
+    put(0, header_bytes, 4);
+    if (header_bytes == 12) {
+        put(4, uint32_t(p.width), 2), put(6, uint32_t(p.height), 2), put(8, 1, 2), put(10, 32, 2);
+    } else {
+        put(4, uint32_t(p.width), 4), put(8, uint32_t(p.height), 4), put(12, 1, 2), put(14, 32, 2);
+        put(16, compression, 4);
+        const uint32_t mask_values[] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
+        for (size_t i = 0; i < std::max<size_t>(masks, header_bytes >= 56 ? 4 : 0); ++i) put(40 + i * 4, mask_values[i], 4);
+    }
+    const uint32_t offset = uint32_t(14 + info.size());
+    std::vector<uint8_t> out = {'B', 'M'};
+    for (uint32_t v : {offset + uint32_t(p.argb.size()) * 4, 0u, offset})
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    out.insert(out.end(), info.begin(), info.end());
+    for (int y = p.height - 1; y >= 0; --y)
+        for (int x = 0; x < p.width; ++x)
+            for (int shift : {0, 8, 16, 24}) out.push_back(uint8_t(p.at(x, y) >> shift));
+    return out;
+}
+
+std::vector<uint8_t> from_hex(const std::string& hex) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+// Each header size the decoder reads, with its masks inside the header or after it, gives back the
+// pixels, alpha included.
+TEST_F(Decoder, BmpsOfEveryHeaderSizeLoad) {
+    const Pixels source = test_support::pattern(5, 3, 17, true);
+    const struct {
+        uint32_t header_bytes, compression;
+        const char* what;
+    } files[] = {
+        {12, 0, "core header, fourth bytes"},
+        {40, 0, "40 bytes, fourth bytes"},
+        {40, 6, "40 bytes, four masks after it"},
+        {52, 6, "52 bytes, alpha mask after it"},
+        {56, 6, "56 bytes, four masks in it"},
+        {108, 3, "108 bytes, alpha mask in it"},
+        {124, 3, "124 bytes, alpha mask in it"},
+    };
+    for (const auto& f : files) {
+        Held<ISurface> s = decode(bmp_with_header(f.header_bytes, f.compression, source));
+        ASSERT_TRUE(s) << f.what;
+        EXPECT_EQ(test_support::read_pixels(s.get()), source) << f.what;
+        expect_well_formed(s.get(), f.what);
+    }
+}
+
+// Headers whose fields, masks or colour tables reach past the end of the file. Each is refused and,
+// under the address sanitizer, read only within its bytes.
+TEST_F(Decoder, BmpHeadersReachingPastTheFileAreRefused) {
+    const Pixels one = test_support::pattern(1, 1, 3, true);
+    auto cut = [](std::vector<uint8_t> bytes, size_t size) {
+        bytes.resize(size);
+        return bytes;
+    };
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* what;
+    } forged[] = {
+        {from_hex("424d89470d021a6d00000d00000034000000082b0000dc000000010010000600000000000000000b0b7e0b0b0b0b0b0b20fff"
+                  "ead004ead00adadad5b4e6b00061100"),
+         "52-byte header, alpha bit-fields, the file ends with the header (found by fuzzing)"},
+        {cut(bmp_with_header(52, 6, one), 14 + 52), "52-byte header, alpha bit-fields, no alpha mask"},
+        {cut(bmp_with_header(40, 3, one), 14 + 48), "40-byte header, bit-fields, two masks of three"},
+        {cut(bmp_with_header(40, 6, one), 14 + 52), "40-byte header, alpha bit-fields, three masks of four"},
+        {cut(bmp_with_header(124, 3, one), 14 + 123), "124-byte header cut by one byte"},
+        {cut(bmp_with_header(56, 6, one), 14 + 56), "56-byte header without pixels"},
+        {cut(bmp_with_header(12, 0, one), 14 + 12 + 3), "core header, pixels cut short"},
+    };
+    for (const auto& f : forged)
+        EXPECT_EQ(decoder_->Decode(f.bytes.data(), int(f.bytes.size())), nullptr) << f.what;
+
+    // Every header size from the core one to the largest, claimed by a file that ends with the
+    // header or anywhere inside it: nothing beyond the bytes present may be read.
+    for (uint32_t header_bytes = 12; header_bytes <= 124; ++header_bytes)
+        for (uint32_t compression : {0u, 3u, 6u}) {
+            const std::vector<uint8_t> whole = bmp_with_header(header_bytes, compression, one);
+            for (size_t size = 15; size <= 14 + header_bytes; ++size) {
+                // A copy of exactly that size, so that the sanitizer sees a read past it.
+                const std::vector<uint8_t> bytes(whole.begin(), whole.begin() + std::ptrdiff_t(size));
+                ASSERT_EQ(decoder_->Decode(bytes.data(), int(bytes.size())), nullptr)
+                    << "header " << header_bytes << " compression " << compression << " cut to " << size;
+            }
+        }
+}
+
 // A grey PNG of one bit per pixel made by hand, so that a large image stays a small file.
 std::vector<uint8_t> blank_png(uint32_t width, uint32_t height) {
     auto put32 = [](std::vector<uint8_t>& out, uint32_t v) {

@@ -112,18 +112,60 @@ TEST_F(FacadeFromOutside, SpriteOperationsAcrossTheTableChangeWhatTheExportsSee)
     EXPECT_TRUE(engine_.errors().empty());
 }
 
+TEST_F(FacadeFromOutside, TextSlotsTypeIntoTheSpriteTheExportsSee) {
+    ASSERT_TRUE(facade_->SetTextHome(3, 5, 6));
+    ASSERT_TRUE(facade_->TextHome(3, 16));
+    EXPECT_EQ(engine_.vk.SP_GetTextPosX(3), 5);
+    ASSERT_TRUE(facade_->SetTextCharSpace(3, 2));
+    EXPECT_EQ(facade_->GetTextCharSpace(3), 2);
+    ASSERT_TRUE(facade_->SetTextLineSpace(3, 4));
+    EXPECT_EQ(engine_.vk.SP_GetTextLineSpace(3), 4);
+    // One character in the current style; the pen moves by its width and the char space.
+    facade_->DrawChar(3, 0, 'A', 1, 1, 1, 1, 0, 0, 0);
+    ASSERT_EQ(facade_->GetTextSurfaceCount(3), 1);
+    ASSERT_NE(facade_->GetTextSurface(3, 0), nullptr);
+    EXPECT_EQ(facade_->GetTextSurface(3, 1), nullptr);
+    EXPECT_GT(facade_->GetTextPosX(3), 5 + 2);
+    EXPECT_EQ(facade_->GetTextPosY(3), 6);
+    ASSERT_TRUE(facade_->TextCopy(4, 3));
+    EXPECT_EQ(facade_->GetTextSurfaceCount(4), 1);
+    ASSERT_TRUE(facade_->TextScroll(4, 3, 3));
+    ASSERT_TRUE(facade_->TextBackSpace(3));
+    EXPECT_EQ(facade_->GetTextPosX(3), 5);
+    // The character raised the line to the style's size; home starts a line of 16 again.
+    ASSERT_TRUE(facade_->TextHome(3, 16));
+    ASSERT_TRUE(facade_->TextNewLine(3, 16));
+    EXPECT_EQ(engine_.vk.SP_GetTextPosY(3), 6 + 16 + 4);
+    ASSERT_TRUE(facade_->SetTextPos(3, 1, 2));
+    EXPECT_EQ(facade_->GetTextHomeX(3), 5);
+    EXPECT_EQ(facade_->GetTextHomeY(3), 6);
+    EXPECT_EQ(facade_->GetTextLineSpace(3), 4);
+    ASSERT_TRUE(facade_->TextClear(4));
+    EXPECT_EQ(engine_.vk.SP_GetTextPosX(3), 1);
+    EXPECT_EQ(facade_->GetTextSurfaceCount(4), 0);
+}
+
+// The initialisation of an older interface version is refused with the plain message box, and the
+// facade goes on working.
+TEST_F(FacadeFromOutside, TheOlderInitialisationShowsItIsNotSupported) {
+    EXPECT_FALSE(facade_->InitOld(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(engine_.message_boxes().size(), 1u);
+    EXPECT_EQ(engine_.message_boxes()[0].title, "Vesperkit.dll");
+    EXPECT_EQ(engine_.message_boxes()[0].text, test_support::sjis("CTarnEngine::Init()はこのバージョンでは未対応です。"));
+    EXPECT_TRUE(engine_.errors().empty()) << "the plain box, not the VM's error display";
+    EXPECT_TRUE(facade_->CreatePixelOnly(1, 2, 2));
+}
+
 // Operations of parts not built yet keep their places and answer their failure values; the ones
 // around them still work.
 TEST_F(FacadeFromOutside, OperationsNotBuiltYetAnswerTheirFailureValues) {
     ASSERT_TRUE(facade_->CreatePixelOnly(3, 4, 4));
-    EXPECT_FALSE(facade_->TextHome(3, 16));
-    EXPECT_FALSE(facade_->SetTextPos(3, 1, 2));
-    EXPECT_EQ(facade_->GetTextPosX(3), 0);
-    EXPECT_EQ(facade_->GetTextSurfaceCount(3), 0);
-    EXPECT_EQ(facade_->GetTextSurface(3, 0), nullptr);
-    EXPECT_FALSE(facade_->TransBegin(1));
+    // The transition slots are built: idle they refuse, begun they draw.
     EXPECT_FALSE(facade_->TransUpdate(0.5f));
     EXPECT_FALSE(facade_->TransEnd());
+    EXPECT_TRUE(facade_->TransBegin(1));
+    EXPECT_TRUE(facade_->TransUpdate(0.5f));
+    EXPECT_TRUE(facade_->TransEnd());
     EXPECT_FALSE(facade_->SetViewMode(1));
     EXPECT_EQ(facade_->GetViewMode(), 0);
     EXPECT_TRUE(facade_->SetViewMode(0));

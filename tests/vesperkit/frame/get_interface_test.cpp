@@ -8,19 +8,28 @@ namespace {
 
 using test_support::EngineHost;
 
+// The count an object has now, read without changing it.
+int count_of(IInterface* object) {
+    const int count = object->AddRef() - 1;
+    object->Release();
+    return count;
+}
+
 TEST(GetInterface, BothEngineIdentifiersGiveTheFacadeWithOneReferenceEach) {
     EngineHost engine;
     ASSERT_TRUE(engine.init());
     IInterface* a = engine.vk.GetInterface(&IID_ITarnEngine);
-    IInterface* b = engine.vk.GetInterface(&IID_ITarnEngineDX3);
     ASSERT_NE(a, nullptr);
+    const int after_first = count_of(a);
+    IInterface* b = engine.vk.GetInterface(&IID_ITarnEngineDX3);
     EXPECT_EQ(a, b);
-    // Owned by the root (1), the text-surface users and the sprite-number service (1), and the two
-    // calls: releasing our two references brings it back to where it was.
-    const int before = a->AddRef() - 1;
-    a->Release();
-    a->Release();
-    EXPECT_EQ(b->Release(), before - 2);
+    EXPECT_EQ(count_of(a), after_first + 1) << "the second call adds one reference";
+    EXPECT_EQ(b->Release(), after_first);
+    EXPECT_EQ(a->Release(), after_first - 1);
+    // Asked again, the facade is back at the count the first call gave: that call added one too.
+    IInterface* c = engine.vk.GetInterface(&IID_ITarnEngine);
+    EXPECT_EQ(count_of(c), after_first);
+    c->Release();
 }
 
 TEST(GetInterface, TheErrorMessageObject) {
@@ -28,7 +37,12 @@ TEST(GetInterface, TheErrorMessageObject) {
     ASSERT_TRUE(engine.init());
     IInterface* e = engine.vk.GetInterface(&IID_ITarnErrorMessage);
     ASSERT_NE(e, nullptr);
-    e->Release();
+    const int after_first = count_of(e);
+    IInterface* again = engine.vk.GetInterface(&IID_ITarnErrorMessage);
+    EXPECT_EQ(again, e);
+    EXPECT_EQ(count_of(e), after_first + 1);
+    again->Release();
+    EXPECT_EQ(e->Release(), after_first - 1);
 }
 
 TEST(GetInterface, AnyOtherIdentifierGivesNullAndTakesNoReference) {

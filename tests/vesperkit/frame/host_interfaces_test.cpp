@@ -17,9 +17,8 @@ TEST(HostInterfaces, EachMissingOneIsReported) {
                 platform::fail(std::string("host.") + name);
                 EngineHost engine;
                 const bool ok = engine.init();
-                const auto& boxes = engine.message_boxes();
                 const std::string want = sjis(std::string("TARN初期化エラー(IHostcore)\n") + name + "取得失敗\n\n");
-                std::exit(!ok && boxes.size() == 1 && boxes[0].text == want ? 0 : 1);
+                test_support::exit_child(test_support::one_box_difference(engine, ok, want));
             },
             testing::ExitedWithCode(0), "")
             << name;
@@ -47,7 +46,11 @@ TEST(HostInterfaces, WindowKeyStateAndResetFailSilently) {
                 platform::fail("host.IMouseWheel");
                 EngineHost engine;
                 const bool ok = engine.init();
-                std::exit(!ok && engine.message_boxes().empty() && engine.errors().empty() ? 0 : 1);
+                std::string difference;
+                if (ok) difference += "Init answered 1; ";
+                if (!engine.message_boxes().empty()) difference += "a box showed [" + engine.message_boxes()[0].text + "]; ";
+                if (!engine.errors().empty()) difference += "an error showed [" + engine.errors()[0] + "]";
+                test_support::exit_child(difference);
             },
             testing::ExitedWithCode(0), "")
             << name;

@@ -46,9 +46,8 @@ TEST(Init, MissingServiceLibrariesAreReportedTogetherInTableOrder) {
                 for (const auto& f : c.faults) platform::fail(f);
                 EngineHost engine({}, c.skip);
                 const bool ok = engine.init();
-                const auto& boxes = engine.message_boxes();
                 const std::string want = sjis("TARN初期化エラー(CreateInterface,GetInterface)\n" + c.lines + "\n");
-                std::exit(!ok && boxes.size() == 1 && boxes[0].text == want && boxes[0].title.empty() ? 0 : 1);
+                test_support::exit_child(test_support::one_box_difference(engine, ok, want, true));
             },
             testing::ExitedWithCode(0), "")
             << c.lines;
@@ -122,8 +121,8 @@ TEST(Init, TheDrawPluginUpdaterAndDrawerAreRequired) {
                 platform::fail(std::string("Overlayr.") + which);
                 EngineHost engine;
                 const bool ok = engine.init();
-                const auto& boxes = engine.message_boxes();
-                std::exit(!ok && boxes.size() == 1 && boxes[0].text == sjis(std::string(which) + "取得失敗") ? 0 : 1);
+                const std::string want = sjis(std::string(which) + "取得失敗");
+                test_support::exit_child(test_support::one_box_difference(engine, ok, want));
             },
             testing::ExitedWithCode(0), "")
             << which;

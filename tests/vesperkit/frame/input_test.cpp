@@ -78,8 +78,18 @@ TEST(Input, MousePositionAndWheel) {
     EXPECT_EQ(engine.vk.Mouse_GetPos(&x, &y), 1);
     EXPECT_EQ(x, 12);
     EXPECT_EQ(y, 34);
+    // Off the game the device writes nothing, and the script's variables keep what they held.
     h.input.set_cursor_off();
+    x = 56, y = 78;
     EXPECT_EQ(engine.vk.Mouse_GetPos(&x, &y), 0);
+    EXPECT_EQ(x, 56);
+    EXPECT_EQ(y, 78);
+    // Either output may be left out.
+    h.input.set_cursor(9, 10);
+    EXPECT_EQ(engine.vk.Mouse_GetPos(nullptr, &y), 1);
+    EXPECT_EQ(y, 10);
+    EXPECT_EQ(engine.vk.Mouse_GetPos(&x, nullptr), 1);
+    EXPECT_EQ(x, 9);
     h.wheel.roll(3, 1);
     h.wheel.roll(1, 0);
     int first = 0, second = 0;

@@ -79,6 +79,8 @@ TEST(DebugGetFuncStack, NamesFramesUpToTheDepth) {
         {1, "draw" + arrow + "main" + arrow},
         {-1, "draw" + arrow + "main" + arrow + "scene" + arrow},
         {99, "draw" + arrow + "main" + arrow + "scene" + arrow},
+        // depth + 1 does not fit an int: the walk still ends at the stack's end, at once.
+        {2147483647, "draw" + arrow + "main" + arrow + "scene" + arrow},
     };
     for (const auto& c : cases) {
         ScriptString out("old");

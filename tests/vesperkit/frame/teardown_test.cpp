@@ -35,6 +35,10 @@ TEST(Teardown, ReleasesServiceInterfacesInOrder) {
     EXPECT_TRUE(appears_in_order(events, {"IKeyState", "ISound2", "IFFT", "IDrawPluginManager", "IXXILoader",
                                           "IXXILoader2", "IUngild", "IDrawText2", "IVLTFileManager", "IGraph3",
                                           "ISurfaceFactory"}));
+    // The facade goes between the draw-plug-in manager and the table loaders: its end gives back
+    // the main surface it borrowed, which nothing else of the engine releases.
+    EXPECT_TRUE(appears_in_order(events, {"IDrawPluginManager", "IMainSurface", "IXXILoader"}));
+    EXPECT_EQ(releases_of(events, {"IMainSurface"}).size(), 1u);
     // Each service object was released to its end: every Release recorded belongs to a live count.
     for (const char* once : {"IFFT", "IXXILoader", "IXXILoader2", "IDrawText2", "IVLTFileManager"})
         EXPECT_EQ(releases_of(events, {once}).size(), 1u) << once;

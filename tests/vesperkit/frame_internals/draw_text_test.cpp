@@ -28,8 +28,9 @@ protected:
     CTarnDrawText* text_ = nullptr;
 };
 
-const std::string kSong = platform::convert("宋体", platform::kCodePageUtf8, 932);
-const std::string kHei = platform::convert("黑体", platform::kCodePageUtf8, 932);
+// The face names are GBK bytes, the code page of the fonts' character set.
+const std::string kSong = "\xCB\xCE\xCC\xE5";
+const std::string kHei = "\xBA\xDA\xCC\xE5";
 
 TEST_F(DrawText, AFaceOtherThanSongIsFontZeroAndPassesNothing) {
     text_->SetFont("Arial");

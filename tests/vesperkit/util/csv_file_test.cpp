@@ -57,8 +57,8 @@ TEST_F(CsvFileTest, LoadReadsTheFileNamedByAScriptPath) {
     EXPECT_EQ(csv->rows(), (CsvTable{{"a", "b"}, {"c"}}));
     EXPECT_EQ(csv->count_lines(), 2);
     EXPECT_EQ(csv->count_columns(), 2);
-    EXPECT_EQ(csv->cell(1, 1), nullptr);
-    ASSERT_NE(csv->cell(1, 0), nullptr);
+    EXPECT_EQ(csv->cell(1, 1), std::nullopt);
+    ASSERT_NE(csv->cell(1, 0), std::nullopt);
     EXPECT_EQ(*csv->cell(1, 0), "c");
 }
 
@@ -137,6 +137,18 @@ TEST_F(CsvFileTest, AFailedSaveAnswersFalseAndKeepsThePreviousFile) {
     EXPECT_EQ(read_file(dir / "t.csv"), "changed,me\r\n");
 }
 
+// Saving to a table reached through a symbolic link writes the file behind it; the link stays.
+TEST_F(CsvFileTest, SaveThroughASymbolicLinkKeepsTheLink) {
+    write_file(dir / "real.csv", "old\r\n");
+    std::filesystem::create_symlink("real.csv", dir / "link.csv");
+    Table csv = make_table();
+    ASSERT_TRUE(csv->load((dir / "link.csv").c_str()));
+    ASSERT_TRUE(csv->set(0, 0, "new"));
+    ASSERT_TRUE(csv->save());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.csv"));
+    EXPECT_EQ(read_file(dir / "real.csv"), "new\r\n");
+}
+
 TEST_F(CsvFileTest, QuotedCellsSurviveASaveAndALoad) {
     Table csv = make_table("a,b,c\r\n");
     ASSERT_TRUE(csv->set(0, 0, "1,000"));
@@ -149,6 +161,18 @@ TEST_F(CsvFileTest, QuotedCellsSurviveASaveAndALoad) {
     EXPECT_EQ(back->rows(), csv->rows());
 }
 
+// A cell holding a line end is quoted, so its row stays one row in the file and reads back whole.
+TEST_F(CsvFileTest, CellsWithLineEndsKeepTheirRowsTogether) {
+    Table csv = make_table("a,b\r\nc\r\n");
+    ASSERT_TRUE(csv->set(0, 1, "two\nlines"));
+    ASSERT_TRUE(csv->set(1, 0, "x\r\ny"));
+    ASSERT_TRUE(csv->save_as((dir / "lines.csv").c_str()));
+    EXPECT_EQ(read_file(dir / "lines.csv"), "a,\"two\nlines\"\r\n\"x\r\ny\"\r\n");
+    Table back = make_table();
+    ASSERT_TRUE(back->load((dir / "lines.csv").c_str()));
+    EXPECT_EQ(back->rows(), (CsvTable{{"a", "two\nlines"}, {"x\r\ny"}}));
+}
+
 TEST(CsvFile, CellsAreNamedOnlyInsideTheirRow) {
     Table csv = make_table("a,b\r\nc");
     struct Case {
@@ -158,7 +182,7 @@ TEST(CsvFile, CellsAreNamedOnlyInsideTheirRow) {
     const Case cases[] = {{0, 0, true}, {0, 1, true}, {1, 0, true}, {1, 1, false}, {2, 0, false},
                           {-1, 0, false}, {0, -1, false}, {INT_MIN, INT_MIN, false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(csv->cell(c.line, c.column) != nullptr, c.exists) << c.line << "," << c.column;
+        EXPECT_EQ(csv->cell(c.line, c.column).has_value(), c.exists) << c.line << "," << c.column;
         EXPECT_EQ(csv->set(c.line, c.column, "new"), c.exists) << c.line << "," << c.column;
         EXPECT_EQ(csv->set_int(c.line, c.column, 5), c.exists) << c.line << "," << c.column;
     }

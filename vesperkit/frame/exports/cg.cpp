@@ -43,14 +43,14 @@ int CG_GetMetrics(int nCG, IPage* page) {
         // The structure's shape is checked before any member is written.
         CErrorMessage* errors = root.error_message();
         if (page->GetNumof() < 7) {
-            errors->Report("CG_GetMetrics内部エラー\n構造体メンバー個数不足");
+            errors->report("CG_GetMetrics内部エラー\n構造体メンバー個数不足");
             return 0;
         }
         for (int i = 0; i < 7; ++i) {
             if (page->GetType(i) == kScriptInt) continue;
             char text[512];
             std::snprintf(text, sizeof text, "CG_GetMetrics内部エラー\n構造体メンバー型異常\n%d番のメンバ", i);
-            errors->Report(text);
+            errors->report(text);
             return 0;
         }
         for (int i = 0; i < 7; ++i) page->SetInt(i, &metrics[i]);

@@ -1,4 +1,8 @@
 // Exports of the CSV table, which a started root always has.
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "platform/debug_output.h"
 #include "vesperkit/exports.h"
 #include "vesperkit/frame/started_root.h"
@@ -27,8 +31,10 @@ void CSV_Get(IString* out, int line, int column) {
     interfaces::guard_export([&] {
         if (!out) return;
         CTARN* root = vesperkit::frame::started_root();
-        const std::string* cell = root ? root->csv_file()->cell(line, column) : nullptr;
-        out->Set(cell ? cell->c_str() : "");
+        const std::optional<std::string_view> cell =
+            root ? root->csv_file()->cell(line, column) : std::nullopt;
+        // The host takes a zero-terminated string; the table keeps its cells without terminators.
+        out->Set(cell ? std::string(*cell).c_str() : "");
     });
 }
 

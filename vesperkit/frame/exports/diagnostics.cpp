@@ -9,7 +9,7 @@ using vesperkit::frame::with_started_root;
 int Error(IString* text) {
     return with_started_root(0, [&](CTARN& root) {
         const char* bytes = text ? text->Get() : nullptr;
-        root.error_message()->Report(bytes ? bytes : "");
+        root.error_message()->report(bytes ? bytes : "");
         return 0;
     });
 }

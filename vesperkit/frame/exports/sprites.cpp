@@ -93,7 +93,7 @@ int SP_Enum(IArray* array) {
         // count still answered, so the script learns how many elements it needs.
         if (!array) return count;
         auto refuse = [&](const char* text) {
-            root.error_message()->Report(text);
+            root.error_message()->report(text);
             return count;
         };
         if (array->GetRank() != 1) return refuse("SP_Enumに渡す配列は１次元で確保されていなければならない");

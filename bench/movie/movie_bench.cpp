@@ -1,0 +1,145 @@
+// A 1280 × 720 movie decoded, converted and drawn into a sprite by the movie player, beside FFmpeg
+// decoding and converting the same file to 24-bit rows alone. The frames-per-second counters compare
+// the two (every picture of the movie is decoded and converted in both) and show whether playback
+// keeps up with a 30 frames a second movie.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include "cinevane/draw_plugin.h"
+#include "host/reference_host.h"
+#include "host/surface.h"
+#include "interfaces/guids.h"
+#include "platform/clock.h"
+#include "platform/modules.h"
+#include "support/movie_file.h"
+#include "support/runaway_clock.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720, kFrames = 60, kFps = 25;
+
+const std::string& movie_path() {
+    static test_support::TempDir dir;
+    static const std::string path = [] {
+        test_support::MovieSpec spec;
+        spec.container = "avi";
+        spec.codec = "mpeg4";
+        spec.width = kWidth;
+        spec.height = kHeight;
+        spec.frames = kFrames;
+        spec.fps = kFps;
+        spec.picture = [](int frame, int x, int y) {
+            return test_support::Bgr{static_cast<uint8_t>(x + frame * 3), static_cast<uint8_t>(y + frame),
+                                     static_cast<uint8_t>((x ^ y) >> 2)};
+        };
+        std::string p = dir / "bench.avi";
+        return test_support::write_movie(p, spec) ? p : std::string();
+    }();
+    return path;
+}
+
+class OneSprite : public IChangeNumToISurface2, public IAddInvalidateRect {
+public:
+    OneSprite() : surface_(host::Surface::create(kWidth, kHeight, 32, false)) {}
+    ~OneSprite() { surface_->Release(); }
+    int AddRef() override { return 1; }
+    int Release() override { return 1; }
+    ISurface* Change(int) override { return surface_; }
+    ISurface* ChangeStored(int) override { return surface_; }
+    void Add(int, int, int, int, int) override {}
+
+private:
+    host::Surface* surface_;
+};
+
+void BM_PlayerIntoSprite(benchmark::State& state) {
+    if (movie_path().empty()) return state.SkipWithError("could not write the movie");
+    // The player takes the volume groups from the host library, as in a game.
+    host::ReferenceHost host;
+    platform::load_module(std::string(VK_LIB_DIR) + "/libHostcore.so");
+    // Always ahead of every picture: the stream runs as fast as it decodes, as on a machine too slow
+    // for the movie.
+    test_support::RunawayClock clock;
+    platform::set_clock(&clock);
+    OneSprite sprite;
+    int64_t drawn = 0;
+    for (auto _ : state) {
+        cinevane::CDrawPlugin plugin;
+        plugin.SetInterface(IID_IAddInvalidateRect, static_cast<IAddInvalidateRect*>(&sprite));
+        plugin.SetInterface(IID_IChangeNumToISurface2, static_cast<IChangeNumToISurface2*>(&sprite));
+        if (!plugin.load(movie_path().c_str()) || !plugin.run()) return state.SkipWithError("the movie did not play");
+        // The script thread draws whatever picture is newest once a frame, as a game's frame loop
+        // would (here at 100 frames a second, so it leaves the core to the stream between frames);
+        // every picture is decoded and converted on the streaming thread.
+        while (!plugin.is_end()) {
+            plugin.draw(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        plugin.draw(1);
+        drawn += plugin.frame_count();
+    }
+    platform::set_clock(nullptr);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kFrames), benchmark::Counter::kIsRate);
+    state.counters["drawn_per_run"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+}
+
+void BM_FfmpegAlone(benchmark::State& state) {
+    if (movie_path().empty()) return state.SkipWithError("could not write the movie");
+    int64_t frames = 0;
+    std::vector<uint8_t> rows(static_cast<size_t>((kWidth * 3 + 3) & ~3) * kHeight);
+    for (auto _ : state) {
+        AVFormatContext* format = nullptr;
+        avformat_open_input(&format, movie_path().c_str(), nullptr, nullptr);
+        avformat_find_stream_info(format, nullptr);
+        const AVCodec* codec = nullptr;
+        const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+        AVCodecContext* decoder = avcodec_alloc_context3(codec);
+        avcodec_parameters_to_context(decoder, format->streams[index]->codecpar);
+        decoder->thread_count = 0;
+        avcodec_open2(decoder, codec, nullptr);
+        SwsContext* scaler = nullptr;
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        uint8_t* planes[4] = {rows.data(), nullptr, nullptr, nullptr};
+        int strides[4] = {(kWidth * 3 + 3) & ~3, 0, 0, 0};
+        auto drain = [&] {
+            while (avcodec_receive_frame(decoder, frame) == 0) {
+                scaler = sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format), kWidth,
+                                              kHeight, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                sws_scale(scaler, frame->data, frame->linesize, 0, kHeight, planes, strides);
+                ++frames;
+            }
+        };
+        while (av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == index) avcodec_send_packet(decoder, packet);
+            av_packet_unref(packet);
+            drain();
+        }
+        avcodec_send_packet(decoder, nullptr);
+        drain();
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        sws_freeContext(scaler);
+        avcodec_free_context(&decoder);
+        avformat_close_input(&format);
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_PlayerIntoSprite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_FfmpegAlone)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace

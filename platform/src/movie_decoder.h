@@ -1,0 +1,53 @@
+#pragma once
+// One movie file through FFmpeg: the best video stream decoded and converted to bottom-up BGR24
+// rows, the best audio stream decoded and resampled to interleaved signed 16-bit. Private to the
+// media pipeline.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/media.h"
+
+namespace platform::media {
+
+// The largest picture a movie may declare. A frame of this size is 48 MiB as BGR24; beyond it a
+// file is taken to lie about its size rather than trusted with the allocation.
+constexpr int kMaxFrameSide = 4096;
+
+// Hostile or damaged files would fill the process's error output with FFmpeg's complaints; the
+// pipeline reports failures by status instead.
+void quiet_ffmpeg_log();
+
+struct DecodedAudio {
+    int sample_rate = 0;
+    int channels = 0;  // 1 or 2
+};
+
+class MovieDecoder {
+public:
+    ~MovieDecoder();
+    MovieDecoder(const MovieDecoder&) = delete;
+    MovieDecoder& operator=(const MovieDecoder&) = delete;
+
+    // Opens the file, finds and opens its streams and decodes the first picture, so that a file that
+    // cannot show one fails here and not while playing. Sound that cannot be decoded is dropped;
+    // the picture still plays.
+    static MediaStatus open(const std::string& utf8_path, std::unique_ptr<MovieDecoder>& decoder);
+
+    int width() const;
+    int height() const;
+    const DecodedAudio& audio() const;
+
+    enum class Event { kPicture, kSound, kEnd };
+    // The next thing in the file. kPicture: `picture` holds stride × height bytes and `time_ms` its
+    // presentation time from the first picture; kSound: `sound` holds interleaved samples.
+    Event next(std::vector<uint8_t>& picture, int64_t& time_ms, std::vector<int16_t>& sound);
+
+private:
+    struct State;
+    explicit MovieDecoder(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace platform::media

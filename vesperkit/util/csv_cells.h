@@ -1,0 +1,123 @@
+#pragma once
+// A table's cells kept compactly, for tables of millions of rows: every cell's bytes one after
+// another in one buffer, and one 32-bit word per cell saying where its bytes end and whether it
+// closes its row. A blank line costs four bytes; a row is found from an index word kept every
+// kRowsPerBlock rows, and the row found last is remembered, so reading cells row by row stays
+// cheap.
+//
+// Changed cells live beside the buffer until there are enough of them to be worth folding in, so
+// a change never moves the whole table.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vesperkit::util {
+
+using CsvRow = std::vector<std::string>;
+using CsvTable = std::vector<CsvRow>;
+
+class CsvCells {
+public:
+    // The buffer is addressed by 30-bit offsets: a table holds up to 1 GiB of cell text.
+    static constexpr size_t kMaxTextBytes = (size_t{1} << 30) - 1;
+    // Rows are counted as ints by the scripts.
+    static constexpr size_t kMaxRows = 0x7FFFFFFF;
+    // Entries (cells, and rows without cells) are numbered by 32-bit words in the row index.
+    static constexpr size_t kMaxEntries = 0xFFFFFFFF;
+
+    // Building, row by row: cells, then end_row(). Capacities are hints that let a reader that
+    // knows the sizes allocate once.
+    void reserve(size_t cells, size_t text_bytes, size_t rows);
+    // False, and nothing added, when the cell does not fit the limits above.
+    bool add_cell(std::string_view bytes);
+
+    // Building in place, without a second copy of a file: the empty table takes the file's bytes
+    // as its buffer; the reader moves each cell's bytes down to where the previous cell ended
+    // (buffer() + text_end(); a cell never takes more bytes than it had in the file) and closes it
+    // at its new end; trim_buffer() drops what lies beyond the last cell.
+    void adopt_buffer(std::vector<uint8_t>&& bytes);
+    uint8_t* buffer() { return text_.data(); }
+    size_t text_end() const { return entries_.empty() ? 0 : (entries_.back() & kOffsetMask); }
+    bool close_cell(size_t end) {
+        // One entry is kept free for end_row() of a row without cells.
+        if (end > kMaxTextBytes || entries_.size() + 1 >= kMaxEntries) return false;
+        entries_.push_back(static_cast<uint32_t>(end));
+        return true;
+    }
+    void trim_buffer();
+    // Closes the row begun by the cells added since the last end_row(); false beyond kMaxRows.
+    bool end_row() {
+        if (row_count_ >= kMaxRows || entries_.size() >= kMaxEntries) return false;
+        if (row_count_ % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(row_begin_));
+        const size_t cells = entries_.size() - row_begin_;
+        if (cells == 0) entries_.push_back(static_cast<uint32_t>(text_end()) | kNoCell);
+        entries_.back() |= kRowEnd;
+        if (cells > widest_) widest_ = cells;
+        ++row_count_;
+        row_begin_ = entries_.size();
+        return true;
+    }
+    // Drops the cells added since the last end_row().
+    void abandon_row();
+
+    size_t row_count() const { return row_count_; }
+    // The largest cell count of any row.
+    size_t widest() const { return widest_; }
+    size_t row_size(size_t row) const;
+    // The cell's bytes, valid until the table next changes; nothing when the cell does not exist.
+    std::optional<std::string_view> cell(size_t row, size_t column) const;
+    // False, and no change, when the cell does not exist.
+    bool set(size_t row, size_t column, std::string_view text);
+
+    // The table reshaped to `rows` rows of `columns` cells, keeping what lies inside both shapes;
+    // a column count of kKeepColumns keeps each row's own. Nothing when the result would not fit
+    // the limits above.
+    static constexpr size_t kKeepColumns = SIZE_MAX;
+    std::optional<CsvCells> reshaped(size_t rows, size_t columns) const;
+
+    // Every cell in order: on_cell(bytes) for each cell of a row, then on_row_end().
+    template <class OnCell, class OnRowEnd>
+    void walk(OnCell on_cell, OnRowEnd on_row_end) const {
+        for (size_t e = 0; e < entries_.size(); ++e) {
+            if ((entries_[e] & kNoCell) == 0) on_cell(entry_text(e));
+            if (entries_[e] & kRowEnd) on_row_end();
+        }
+    }
+    size_t text_bytes() const { return text_end(); }
+    size_t cell_count() const { return entries_.size(); }
+
+    // The cells as strings, for comparisons.
+    CsvTable to_table() const;
+
+private:
+    // An entry's low 30 bits are the offset one past its cell's last byte.
+    static constexpr uint32_t kOffsetMask = (uint32_t{1} << 30) - 1;
+    static constexpr uint32_t kNoCell = uint32_t{1} << 30;  // stands for a row without cells
+    static constexpr uint32_t kRowEnd = uint32_t{1} << 31;  // the last entry of its row
+    static constexpr size_t kRowsPerBlock = 32;
+
+    size_t first_entry(size_t row) const;
+    std::string_view entry_text(size_t e) const;
+    void fold_edits();
+
+    std::vector<uint8_t> text_;
+    std::vector<uint32_t> entries_;
+    std::vector<uint32_t> blocks_;  // the first entry of rows 0, kRowsPerBlock, 2 × kRowsPerBlock…
+    size_t row_count_ = 0;
+    size_t widest_ = 0;
+    size_t row_begin_ = 0;  // first entry of the row being built
+
+    // Cells changed since the buffer was built, by entry.
+    std::unordered_map<uint32_t, std::string> edits_;
+
+    // The row looked up last, with its first entry and one past its last.
+    mutable size_t cached_row_ = SIZE_MAX;
+    mutable size_t cached_first_ = 0;
+    mutable size_t cached_end_ = 0;
+};
+
+}  // namespace vesperkit::util
