@@ -44,7 +44,8 @@ public:
     void adopt_buffer(std::vector<uint8_t>&& bytes);
     uint8_t* buffer() { return text_.data(); }
     size_t text_end() const { return text_end_; }
-    bool close_cell(size_t end) {
+    // Inlined: the reader calls these once per cell of files of millions of rows.
+    [[gnu::always_inline]] bool close_cell(size_t end) {
         // One entry is kept free for end_row() of a row without cells.
         if (end > kMaxTextBytes || end < text_end_ || entries_.size() + 1 >= kMaxEntries) return false;
         push_entry(end - text_end_);
@@ -53,7 +54,7 @@ public:
     }
     void trim_buffer();
     // Closes the row begun by the cells added since the last end_row(); false beyond kMaxRows.
-    bool end_row() {
+    [[gnu::always_inline]] bool end_row() {
         if (row_count_ >= kMaxRows || entries_.size() >= kMaxEntries) return false;
         if (row_count_ % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(row_begin_));
         const size_t cells = entries_.size() - row_begin_;
@@ -117,7 +118,7 @@ private:
     static constexpr size_t kRowsPerBlock = 32;
     static constexpr size_t kEntriesPerMark = 32;
 
-    void push_entry(size_t length) {
+    [[gnu::always_inline]] void push_entry(size_t length) {
         if (entries_.size() % kEntriesPerMark == 0) marks_.push_back(static_cast<uint32_t>(text_end_));
         if (length < kLongCell) {
             entries_.push_back(static_cast<uint16_t>(length));
