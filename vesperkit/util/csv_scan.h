@@ -48,6 +48,8 @@ struct ReferenceCsvScan {
 #if defined(__SSE2__)
 struct Sse2CsvScan {
     static uint8_t* copy_plain(const uint8_t*& p, const uint8_t* end, uint8_t* out) {
+        // Empty cells and blank lines stop at once; a block's compares would cost more than they save.
+        if (p != end && kCsvStops[*p]) return out;
         while (end - p >= 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(stops_in(bytes)));
