@@ -53,15 +53,20 @@ struct Sse2CsvScan {
         while (end - p >= 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(stops_in(bytes)));
+            const auto behind = static_cast<size_t>(p - out);
             if (stops == 0) {
                 // The store may reach past `p`, but only over bytes of this block, already read.
-                if (out != p) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+                if (behind != 0) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
                 out += 16;
                 p += 16;
                 continue;
             }
             const auto plain = static_cast<size_t>(__builtin_ctz(stops));
-            if (out != p) std::memmove(out, p, plain);
+            // Far enough behind, the whole block goes down in one store: it ends before the byte
+            // ahead of `p` (which the reader looks back at for a CR) and every byte after this
+            // cell's is overwritten by the cells that follow.
+            if (behind > 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+            else if (behind != 0) std::memmove(out, p, plain);
             p += plain;
             return out + plain;
         }

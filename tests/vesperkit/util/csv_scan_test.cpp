@@ -36,7 +36,7 @@ std::string random_file(std::mt19937& random) {
     static const std::string plain = std::string("abcXYZ019 \t\\|\r") + "\x81\x82\x83\x95\xE0\xFC\xA0\x40\x7C\x5C";
     static const std::string stops = std::string(",\"\n", 3) + std::string(1, '\0');
     std::string out;
-    const size_t pieces = below(40);
+    const size_t pieces = below(80);
     for (size_t i = 0; i < pieces; ++i) {
         switch (below(8)) {
         case 0: {
