@@ -48,8 +48,12 @@ struct ReferenceCsvScan {
 #if defined(__SSE2__)
 struct Sse2CsvScan {
     static uint8_t* copy_plain(const uint8_t*& p, const uint8_t* end, uint8_t* out) {
-        // Empty cells and blank lines stop at once; a block's compares would cost more than they save.
-        if (p != end && kCsvStops[*p]) return out;
+        // Empty cells, blank lines and the CR of a line end are done before a block's compares,
+        // which would cost more than they save.
+        for (int i = 0; i < 2; ++i) {
+            if (p == end || kCsvStops[*p]) return out;
+            *out++ = *p++;
+        }
         while (end - p >= 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(stops_in(bytes)));
