@@ -1,8 +1,10 @@
 // Loading 20 MB CSV tables beside a plain read of the same file, with the heap's peak during the
-// load, and the column count asked in a loop on such a table. Two files: a table as scripts keep
-// them, and blank lines (the most rows a file of that size can hold).
+// load, and the column count asked in a loop on such a table. Three files: a table as scripts keep
+// them, blank lines ending in CR LF, and blank lines ending in a lone LF (the most rows a file of
+// that size can hold).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -82,9 +85,9 @@ std::string make_table_bytes() {
     return out;
 }
 
-std::string make_blank_lines() {
+std::string make_blank_lines(std::string_view line_end) {
     std::string out;
-    for (size_t i = 0; i < kFileBytes / 2; ++i) out += "\r\n";
+    for (size_t i = 0; i < kFileBytes / line_end.size(); ++i) out += line_end;
     return out;
 }
 
@@ -96,7 +99,8 @@ struct File {
 struct Fixture {
     test_support::TempDir dir;
     File table = write("table.csv", make_table_bytes());
-    File blank = write("blank.csv", make_blank_lines());
+    File blank = write("blank.csv", make_blank_lines("\r\n"));
+    File blank_lf = write("blank_lf.csv", make_blank_lines("\n"));
 
     File write(const char* name, const std::string& bytes) {
         File file{dir / name, bytes.size()};
@@ -110,16 +114,39 @@ Fixture& fixture() {
     return f;
 }
 
-const File& file_of(const benchmark::State& state) { return state.range(0) == 0 ? fixture().table : fixture().blank; }
+const File& file_of(const benchmark::State& state) {
+    switch (state.range(0)) {
+    case 0: return fixture().table;
+    case 1: return fixture().blank;
+    default: return fixture().blank_lf;
+    }
+}
 
-double plain_read_seconds[2] = {0, 0};  // per read, from the runs of BM_PlainRead
+// Seconds per iteration, on the clock and of this thread's processor time: on a busy machine only
+// the second compares runs fairly.
+struct Seconds {
+    double wall = 0;
+    double cpu = 0;
+};
+
+Seconds plain_read_seconds[3];  // per read, from the runs of BM_PlainRead
+
+double thread_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 template <class Body>
-double seconds_per_iteration(benchmark::State& state, Body body) {
+Seconds seconds_per_iteration(benchmark::State& state, Body body) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = thread_cpu_seconds();
     for (auto _ : state) body();
+    const double cpu = thread_cpu_seconds() - cpu_start;
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    return state.iterations() ? spent.count() / static_cast<double>(state.iterations()) : 0;
+    if (state.iterations() == 0) return {};
+    const auto n = static_cast<double>(state.iterations());
+    return {spent.count() / n, cpu / n};
 }
 
 void BM_PlainRead(benchmark::State& state) {
@@ -132,13 +159,14 @@ void BM_PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
 }
 
-// x_plain_read: the load's time over the plain read's; peak_x_file: the heap the load took at
+// x_plain_read: the load's time over the plain read's, x_plain_read_cpu the same in processor
+// time; peak_x_file: the heap the load took at
 // its peak (above what was in use before, the previous table dropped first) over the file's size.
 void BM_CsvLoad(benchmark::State& state) {
     const File& file = file_of(state);
     auto* csv = new CCSVFile;
     size_t peak = 0;
-    const double load_seconds = seconds_per_iteration(state, [&] {
+    const Seconds load_seconds = seconds_per_iteration(state, [&] {
         csv->load_bytes({});
         const size_t before = heap_now.load();
         heap_peak.store(before);
@@ -149,8 +177,9 @@ void BM_CsvLoad(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
     state.counters["rows"] = csv->count_lines();
     state.counters["peak_x_file"] = static_cast<double>(peak) / static_cast<double>(file.bytes);
-    if (plain_read_seconds[state.range(0)] > 0)
-        state.counters["x_plain_read"] = load_seconds / plain_read_seconds[state.range(0)];
+    const Seconds& plain = plain_read_seconds[state.range(0)];
+    if (plain.wall > 0) state.counters["x_plain_read"] = load_seconds.wall / plain.wall;
+    if (plain.cpu > 0) state.counters["x_plain_read_cpu"] = load_seconds.cpu / plain.cpu;
     csv->Release();
 }
 
@@ -164,9 +193,9 @@ void BM_CountColumns(benchmark::State& state) {
     csv->Release();
 }
 
-// Argument 0: the table as scripts keep them; 1: blank lines.
-BENCHMARK(BM_PlainRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CsvLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 0: the table as scripts keep them; 1: blank lines ending in CR LF; 2: in a lone LF.
+BENCHMARK(BM_PlainRead)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CsvLoad)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CountColumns)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -15,6 +15,7 @@ constexpr size_t kEditsShare = 8;
 
 void CsvCells::reserve(size_t cells, size_t text_bytes, size_t rows) {
     entries_.reserve(std::min(cells, kMaxEntries));
+    marks_.reserve(std::min(cells, kMaxEntries) / kEntriesPerMark + 1);
     text_.reserve(std::min(text_bytes, kMaxTextBytes));
     blocks_.reserve(std::min(rows, kMaxRows) / kRowsPerBlock + 1);
 }
@@ -32,12 +33,29 @@ bool CsvCells::add_cell(std::string_view bytes) {
 void CsvCells::adopt_buffer(std::vector<uint8_t>&& bytes) { text_ = std::move(bytes); }
 
 void CsvCells::trim_buffer() {
-    text_.resize(text_end());
+    text_.resize(text_end_);
     // A file of mostly line ends and commas leaves most of its buffer unused.
     if (text_.capacity() / 2 > text_.size()) text_.shrink_to_fit();
 }
 
-void CsvCells::abandon_row() { entries_.resize(row_begin_); }
+void CsvCells::abandon_row() {
+    entries_.resize(row_begin_);
+    marks_.resize((row_begin_ + kEntriesPerMark - 1) / kEntriesPerMark);
+    while (!longs_.empty() && longs_.back().first >= row_begin_) longs_.pop_back();
+    text_end_ = row_text_begin_;
+}
+
+uint32_t CsvCells::long_length(size_t e) const {
+    const auto found = std::lower_bound(longs_.begin(), longs_.end(), std::pair<uint32_t, uint32_t>(e, 0));
+    return found->second;
+}
+
+size_t CsvCells::entry_length(size_t e) const {
+    const size_t length = entries_[e] & kLengthMask;
+    if (length != kLongCell) return length;
+    const uint32_t long_cell = long_length(e);
+    return long_cell == kNoCell ? 0 : long_cell;
+}
 
 size_t CsvCells::first_entry(size_t row) const {
     if (row == cached_row_) return cached_first_;
@@ -63,16 +81,14 @@ size_t CsvCells::first_entry(size_t row) const {
 size_t CsvCells::row_size(size_t row) const {
     if (row >= row_count_) return 0;
     const size_t first = first_entry(row);
-    return (entries_[first] & kNoCell) ? 0 : cached_end_ - first;
+    return is_no_cell(first) ? 0 : cached_end_ - first;
 }
 
 std::string_view CsvCells::entry_text(size_t e) const {
-    if (!edits_.empty()) {
-        if (auto edit = edits_.find(static_cast<uint32_t>(e)); edit != edits_.end()) return edit->second;
-    }
-    const size_t begin = e == 0 ? 0 : (entries_[e - 1] & kOffsetMask);
-    const size_t end = entries_[e] & kOffsetMask;
-    return std::string_view(reinterpret_cast<const char*>(text_.data()) + begin, end - begin);
+    const size_t mark = e / kEntriesPerMark;
+    size_t begin = marks_[mark];
+    for (size_t before = mark * kEntriesPerMark; before < e; ++before) begin += entry_length(before);
+    return text_at(e, begin, entry_length(e));
 }
 
 std::optional<std::string_view> CsvCells::cell(size_t row, size_t column) const {

@@ -1,9 +1,10 @@
 #pragma once
 // A table's cells kept compactly, for tables of millions of rows: every cell's bytes one after
-// another in one buffer, and one 32-bit word per cell saying where its bytes end and whether it
-// closes its row. A blank line costs four bytes; a row is found from an index word kept every
-// kRowsPerBlock rows, and the row found last is remembered, so reading cells row by row stays
-// cheap.
+// another in one buffer, and one 16-bit word per cell holding its length and whether it closes its
+// row. A blank line costs two bytes. Cells of kLongCell bytes or more (rare) and rows without cells
+// keep their length in a side list. Where a cell begins is the sum of the lengths before it, from a
+// mark kept every kEntriesPerMark cells; a row is found from an index word kept every kRowsPerBlock
+// rows, and the row found last is remembered, so reading cells row by row stays cheap.
 //
 // Changed cells live beside the buffer until there are enough of them to be worth folding in, so
 // a change never moves the whole table.
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vesperkit::util {
@@ -41,24 +43,27 @@ public:
     // at its new end; trim_buffer() drops what lies beyond the last cell.
     void adopt_buffer(std::vector<uint8_t>&& bytes);
     uint8_t* buffer() { return text_.data(); }
-    size_t text_end() const { return entries_.empty() ? 0 : (entries_.back() & kOffsetMask); }
-    bool close_cell(size_t end) {
+    size_t text_end() const { return text_end_; }
+    // Inlined: the reader calls these once per cell of files of millions of rows.
+    [[gnu::always_inline]] bool close_cell(size_t end) {
         // One entry is kept free for end_row() of a row without cells.
-        if (end > kMaxTextBytes || entries_.size() + 1 >= kMaxEntries) return false;
-        entries_.push_back(static_cast<uint32_t>(end));
+        if (end > kMaxTextBytes || end < text_end_ || entries_.size() + 1 >= kMaxEntries) return false;
+        push_entry(end - text_end_);
+        text_end_ = end;
         return true;
     }
     void trim_buffer();
     // Closes the row begun by the cells added since the last end_row(); false beyond kMaxRows.
-    bool end_row() {
+    [[gnu::always_inline]] bool end_row() {
         if (row_count_ >= kMaxRows || entries_.size() >= kMaxEntries) return false;
         if (row_count_ % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(row_begin_));
         const size_t cells = entries_.size() - row_begin_;
-        if (cells == 0) entries_.push_back(static_cast<uint32_t>(text_end()) | kNoCell);
+        if (cells == 0) push_entry(kNoCell);
         entries_.back() |= kRowEnd;
         if (cells > widest_) widest_ = cells;
         ++row_count_;
         row_begin_ = entries_.size();
+        row_text_begin_ = text_end_;
         return true;
     }
     // Drops the cells added since the last end_row().
@@ -82,8 +87,18 @@ public:
     // Every cell in order: on_cell(bytes) for each cell of a row, then on_row_end().
     template <class OnCell, class OnRowEnd>
     void walk(OnCell on_cell, OnRowEnd on_row_end) const {
+        size_t begin = 0;
+        size_t next_long = 0;
         for (size_t e = 0; e < entries_.size(); ++e) {
-            if ((entries_[e] & kNoCell) == 0) on_cell(entry_text(e));
+            size_t length = entries_[e] & kLengthMask;
+            if (length == kLongCell) {
+                length = longs_[next_long++].second;
+                if (length == kNoCell) length = 0;
+                else on_cell(text_at(e, begin, length));
+            } else {
+                on_cell(text_at(e, begin, length));
+            }
+            begin += length;
             if (entries_[e] & kRowEnd) on_row_end();
         }
     }
@@ -94,22 +109,54 @@ public:
     CsvTable to_table() const;
 
 private:
-    // An entry's low 30 bits are the offset one past its cell's last byte.
-    static constexpr uint32_t kOffsetMask = (uint32_t{1} << 30) - 1;
-    static constexpr uint32_t kNoCell = uint32_t{1} << 30;  // stands for a row without cells
-    static constexpr uint32_t kRowEnd = uint32_t{1} << 31;  // the last entry of its row
+    // An entry's low 15 bits are its cell's length, or kLongCell when the length is in longs_.
+    static constexpr uint16_t kLengthMask = 0x7FFF;
+    static constexpr uint16_t kLongCell = kLengthMask;
+    static constexpr uint16_t kRowEnd = 0x8000;  // the last entry of its row
+    // The length in longs_ of the entry that stands for a row without cells.
+    static constexpr uint32_t kNoCell = UINT32_MAX;
     static constexpr size_t kRowsPerBlock = 32;
+    static constexpr size_t kEntriesPerMark = 32;
 
+    [[gnu::always_inline]] void push_entry(size_t length) {
+        if (entries_.size() % kEntriesPerMark == 0) marks_.push_back(static_cast<uint32_t>(text_end_));
+        if (length < kLongCell) {
+            entries_.push_back(static_cast<uint16_t>(length));
+            return;
+        }
+        longs_.emplace_back(static_cast<uint32_t>(entries_.size()), static_cast<uint32_t>(length));
+        entries_.push_back(kLongCell);
+    }
+    // The length in longs_ of an entry marked kLongCell.
+    uint32_t long_length(size_t e) const;
+    // The cell's length; 0 for a row without cells.
+    size_t entry_length(size_t e) const;
+    bool is_no_cell(size_t e) const {
+        return (entries_[e] & kLengthMask) == kLongCell && long_length(e) == kNoCell;
+    }
     size_t first_entry(size_t row) const;
     std::string_view entry_text(size_t e) const;
+    // The entry's text, changed or in the buffer at `begin`.
+    std::string_view text_at(size_t e, size_t begin, size_t length) const {
+        if (!edits_.empty()) {
+            if (auto edit = edits_.find(static_cast<uint32_t>(e)); edit != edits_.end()) return edit->second;
+        }
+        return std::string_view(reinterpret_cast<const char*>(text_.data()) + begin, length);
+    }
     void fold_edits();
 
     std::vector<uint8_t> text_;
-    std::vector<uint32_t> entries_;
+    std::vector<uint16_t> entries_;
+    // Where the cell of entries 0, kEntriesPerMark, 2 × kEntriesPerMark… begins in text_.
+    std::vector<uint32_t> marks_;
+    // (entry, length) of the entries marked kLongCell, in entry order.
+    std::vector<std::pair<uint32_t, uint32_t>> longs_;
     std::vector<uint32_t> blocks_;  // the first entry of rows 0, kRowsPerBlock, 2 × kRowsPerBlock…
     size_t row_count_ = 0;
     size_t widest_ = 0;
-    size_t row_begin_ = 0;  // first entry of the row being built
+    size_t text_end_ = 0;
+    size_t row_begin_ = 0;       // first entry of the row being built
+    size_t row_text_begin_ = 0;  // and where its text begins
 
     // Cells changed since the buffer was built, by entry.
     std::unordered_map<uint32_t, std::string> edits_;

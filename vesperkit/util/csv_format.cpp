@@ -1,10 +1,9 @@
 #include "vesperkit/util/csv_format.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
-#include <span>
+
+#include "vesperkit/util/csv_scan.h"
 
 namespace vesperkit::util {
 namespace {
@@ -12,34 +11,20 @@ namespace {
 constexpr char kQuote = '"';
 constexpr char kComma = ',';
 
-// The bytes that stop the scan through a cell; everything else is copied as it is.
-constexpr std::array<bool, 256> kStops = [] {
-    std::array<bool, 256> stops{};
-    for (const char c : {kQuote, kComma, '\n', '\0'}) stops[static_cast<uint8_t>(c)] = true;
-    return stops;
-}();
-
 enum class CellEnd { kComma, kLineEnd, kZero, kFileEnd };
 
-// Upper bound of the cells a file holds, so the table is allocated once: every cell ends at a
-// comma, a line end or the end of the file.
-size_t count_cells(std::span<const uint8_t> bytes) {
-    size_t ends = 1;
-    for (const uint8_t c : bytes) ends += (c == kComma) + (c == '\n');
-    return ends;
-}
-
-}  // namespace
-
-CsvCells parse_csv(std::vector<uint8_t> bytes) {
+template <class Scan>
+CsvCells parse_with(std::vector<uint8_t> bytes) {
     CsvCells cells;
     const size_t size = bytes.size();
-    const size_t cell_bound = count_cells(bytes);
+    // Upper bound of the cells a file holds, so the table is allocated once: every cell ends at a
+    // comma, a line end or the end of the file.
+    const size_t cell_bound = Scan::count_ends(bytes.data(), bytes.data() + size) + 1;
     cells.reserve(cell_bound, 0, cell_bound);
     // A quoted cell goes on past a line end only when a quote follows somewhere to close it.
-    const auto quote = std::find(bytes.rbegin(), bytes.rend(), static_cast<uint8_t>(kQuote));
-    const size_t last_quote = quote == bytes.rend() ? 0 : static_cast<size_t>(bytes.rend() - quote) - 1;
-    const bool any_quote = quote != bytes.rend();
+    const uint8_t* const quote = Scan::last_quote(bytes.data(), bytes.data() + size);
+    const size_t last_quote = quote ? static_cast<size_t>(quote - bytes.data()) : 0;
+    const bool any_quote = quote != nullptr;
     cells.adopt_buffer(std::move(bytes));
 
     // Each cell's bytes move down to `out` as they are read: quotes resolved on the way (a quote
@@ -56,7 +41,7 @@ CsvCells parse_csv(std::vector<uint8_t> bytes) {
             bool in_quotes = false;
             CellEnd stop = CellEnd::kFileEnd;
             for (;;) {
-                while (p != end && !kStops[*p]) *out++ = *p++;
+                out = Scan::copy_plain(p, end, out);
                 if (p == end) break;
                 if (*p == kQuote) {
                     if (p + 1 != end && p[1] == kQuote) {
@@ -111,6 +96,15 @@ CsvCells parse_csv(std::vector<uint8_t> bytes) {
     }
     cells.trim_buffer();
     return cells;
+}
+
+}  // namespace
+
+CsvCells parse_csv(std::vector<uint8_t> bytes) {
+#if defined(__SSE2__)
+    if (csv_fast_scan()) return parse_with<Sse2CsvScan>(std::move(bytes));
+#endif
+    return parse_with<ReferenceCsvScan>(std::move(bytes));
 }
 
 void encode_csv_cell(std::string_view cell, std::string& out) {

@@ -36,11 +36,15 @@ TEST(CsvCells, LookupsAndChangesMatchAPlainTable) {
     const uint32_t seed = std::random_device{}();
     std::mt19937 random(seed);
     auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
-    // Rows of 0 to 6 cells, past several index blocks.
+    // Rows of 0 to 6 cells, past several index blocks; now and then a cell around the length
+    // where it no longer fits its entry word.
     CsvTable table(700);
     for (size_t r = 0; r < table.size(); ++r) {
         table[r].resize(below(7));
-        for (auto& cell : table[r]) cell = std::string(below(4), static_cast<char>('a' + below(26)));
+        for (auto& cell : table[r]) {
+            const size_t length = below(100) == 0 ? 32765 + below(4) : below(4);
+            cell = std::string(length, static_cast<char>('a' + below(26)));
+        }
     }
     CsvCells cells = build(table);
     expect_same(cells, table, "built, seed " + std::to_string(seed));
@@ -91,6 +95,17 @@ TEST(CsvCells, AbandonedRowLeavesTheRowsBefore) {
     ASSERT_TRUE(cells.end_row());
     expect_same(cells, {{"a", "b"}, {}, {"f"}}, "after the abandoned row");
     EXPECT_EQ(cells.text_bytes(), 3u);
+
+    // An abandoned row that held long cells and crossed the marks of where cells begin leaves no
+    // trace in the cells added after it.
+    const std::string long_cell(40000, 'L');
+    for (int i = 0; i < 70; ++i) ASSERT_TRUE(cells.add_cell(i % 20 == 0 ? long_cell : "x"));
+    cells.abandon_row();
+    ASSERT_TRUE(cells.add_cell("g"));
+    ASSERT_TRUE(cells.add_cell(long_cell));
+    ASSERT_TRUE(cells.add_cell("h"));
+    ASSERT_TRUE(cells.end_row());
+    expect_same(cells, {{"a", "b"}, {}, {"f"}, {"g", long_cell, "h"}}, "after an abandoned long row");
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// The fast scan under the CSV reader against the byte-by-byte reference: random files of commas,
+// quotes, line ends of both kinds, zero bytes and double-byte text (lead bytes right before the
+// stops included), with plain runs around the 16-byte blocks the fast scan reads, must give the
+// same tables byte for byte.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "vesperkit/util/csv_format.h"
+#include "vesperkit/util/csv_scan.h"
+
+namespace {
+
+using vesperkit::util::CsvCells;
+
+// Restores the scan the process chose when the test ends.
+class ScanChoice {
+public:
+    ScanChoice() : fast_(vesperkit::util::csv_fast_scan()) {}
+    ~ScanChoice() { vesperkit::util::use_reference_csv_scan(!fast_); }
+
+private:
+    bool fast_;
+};
+
+CsvCells parse(const std::string& bytes, bool reference) {
+    vesperkit::util::use_reference_csv_scan(reference);
+    return vesperkit::util::parse_csv(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::string random_file(std::mt19937& random) {
+    auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    // Plain bytes: ASCII, lead bytes of double-byte text, a lone CR (text when no LF follows).
+    static const std::string plain = std::string("abcXYZ019 \t\\|\r") + "\x81\x82\x83\x95\xE0\xFC\xA0\x40\x7C\x5C";
+    static const std::string stops = std::string(",\"\n", 3) + std::string(1, '\0');
+    std::string out;
+    const size_t pieces = below(80);
+    for (size_t i = 0; i < pieces; ++i) {
+        switch (below(8)) {
+        case 0: {
+            // A run that ends on either side of a block boundary.
+            const size_t length = 16 * (1 + below(4)) + below(3) - 1;
+            for (size_t n = 0; n < length; ++n) out += plain[below(plain.size())];
+            break;
+        }
+        case 1: out += "\r\n"; break;
+        case 2: out += "\"\""; break;
+        case 3: out += std::string(1, plain[14 + below(6)]) + stops[below(4)]; break;  // lead byte, stop
+        case 4: out += stops[below(stops.size() - (below(10) == 0 ? 0 : 1))]; break;   // zero bytes rarely
+        default:
+            for (size_t n = below(12); n > 0; --n) out += plain[below(plain.size())];
+            break;
+        }
+    }
+    return out;
+}
+
+TEST(CsvScan, FastReaderGivesTheReferenceTables) {
+#if !defined(__SSE2__)
+    GTEST_SKIP() << "no fast scan on this processor";
+#endif
+    const ScanChoice restore;
+    const uint32_t seed = std::random_device{}();
+    std::mt19937 random(seed);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string bytes = random_file(random);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", file " +
+                     testing::PrintToString(bytes));
+        const CsvCells reference = parse(bytes, true);
+        const CsvCells fast = parse(bytes, false);
+        ASSERT_EQ(fast.to_table(), reference.to_table());
+        ASSERT_EQ(fast.row_count(), reference.row_count());
+        ASSERT_EQ(fast.widest(), reference.widest());
+        ASSERT_EQ(fast.text_bytes(), reference.text_bytes());
+    }
+}
+
+// The counts that size the table and the last quote that decides whether a quoted cell may run
+// over a line end, at every start and end of a buffer longer than two blocks.
+TEST(CsvScan, CountsAndLastQuoteMatchTheReference) {
+#if !defined(__SSE2__)
+    GTEST_SKIP() << "no fast scan on this processor";
+#else
+    const uint32_t seed = std::random_device{}();
+    std::mt19937 random(seed);
+    for (int round = 0; round < 50; ++round) {
+        std::string text = random_file(random);
+        text.resize(std::max<size_t>(text.size(), 40), 'x');
+        const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+        for (size_t begin = 0; begin < 20; ++begin) {
+            for (size_t end = begin; end <= text.size(); ++end) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", bytes " +
+                             std::to_string(begin) + ".." + std::to_string(end));
+                using vesperkit::util::ReferenceCsvScan;
+                using vesperkit::util::Sse2CsvScan;
+                ASSERT_EQ(Sse2CsvScan::count_ends(bytes + begin, bytes + end),
+                          ReferenceCsvScan::count_ends(bytes + begin, bytes + end));
+                ASSERT_EQ(Sse2CsvScan::last_quote(bytes + begin, bytes + end),
+                          ReferenceCsvScan::last_quote(bytes + begin, bytes + end));
+            }
+        }
+    }
+#endif
+}
+
+}  // namespace
