@@ -65,6 +65,12 @@ template <>
 struct SweepValues<const GUID*> {
     static std::vector<const GUID*> of(SweepObjects& o) { return {nullptr, &o.guid}; }
 };
+// A raw address comes with a size the caller vouches for; no export can check it against the
+// memory, so only null is swept, against every size.
+template <>
+struct SweepValues<const void*> {
+    static std::vector<const void*> of(SweepObjects&) { return {nullptr}; }
+};
 template <>
 struct SweepValues<IHostcore*> {
     static std::vector<IHostcore*> of(SweepObjects&) { return {nullptr}; }
