@@ -93,7 +93,7 @@ void BM_CachedTextDrawPerCharacter(benchmark::State& state) {
     auto* pool = new CTextSurfacePool(&factory, vesperkit::text::make_platform_mask_source());
     test_support::TextStyle style;
     CSpriteTable table;
-    table.SetServices(&factory, graph());
+    table.set_services(&factory, graph());
     vesperkit::text::SpriteText t{table, pool, &style};
     std::string line;
     for (int i = 0; i < 20; ++i) line += "\xD7\xD6";  // 20 double-byte characters
@@ -113,7 +113,7 @@ void BM_CachedTextDrawPerCharacter(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * 40);
-    table.Clear();
+    table.clear();
     pool->Release();
 }
 BENCHMARK(BM_CachedTextDrawPerCharacter);
@@ -141,10 +141,10 @@ void BM_FrameWith400Glyphs(benchmark::State& state) {
     auto* pool = new CTextSurfacePool(&factory, vesperkit::text::make_platform_mask_source());
     test_support::TextStyle style;
     CSpriteTable table;
-    table.SetServices(&factory, graph());
+    table.set_services(&factory, graph());
     ISurface* background = factory.Create(kWidth, kHeight, 32);
     graph()->FillRect(background, 0, 0, kWidth, kHeight, 30, 60, 90);
-    table.FindOrCreate(1)->SetSurface(background);
+    table.find_or_create(1)->set_surface(background);
     vesperkit::text::SpriteText t{table, pool, &style};
     int32_t members[13] = {255, 255, 255, 24, 400, 0, 2, 2, 2, 2, 0, 0, 0};
     const auto look = vesperkit::text::text_draw_property(members);
@@ -155,15 +155,15 @@ void BM_FrameWith400Glyphs(benchmark::State& state) {
         vesperkit::text::draw_text(t, 2, line.c_str(), look);
         vesperkit::text::new_line(t, 2, 24);
     }
-    table.Find(2)->set_z(1);
+    table.find(2)->set_z(1);
     ISurface* target = factory.Create(kWidth, kHeight, 32);
     vesperkit::sprites::CompositionContext c;
     c.graph = graph();
     c.target = target;
     for (auto _ : state) benchmark::DoNotOptimize(vesperkit::sprites::compose(table, c));
-    state.counters["glyphs"] = double(vesperkit::text::glyph_count(*table.Find(2)));
+    state.counters["glyphs"] = double(vesperkit::text::glyph_count(*table.find(2)));
     target->Release();
-    table.Clear();
+    table.clear();
     pool->Release();
 }
 BENCHMARK(BM_FrameWith400Glyphs)->Unit(benchmark::kMicrosecond);

@@ -51,7 +51,7 @@ struct Engine {
         decoder = bind<IUngild>("Ungild", IID_IUngild);
         factory = bind<ISurfaceFactory>("Facetry", IID_ISurfaceFactory);
         cache = vesperkit::allocate<CCGCache>("CCGCache", factory, nullptr, capacity);
-        loader.Init(&link, decoder, factory, cache, nullptr);
+        loader.init(&link, decoder, factory, cache, nullptr);
     }
     ~Engine() {
         cache->Release();
@@ -67,12 +67,12 @@ struct Engine {
 
 void BM_CgCacheHit(benchmark::State& state) {
     Engine engine(64u << 20);
-    ISurface* first = engine.loader.Load(1);
+    ISurface* first = engine.loader.load(1);
     if (!first) return state.SkipWithError("the picture did not load");
     first->Release();
     uint32_t count = 0;
     for (auto _ : state) {
-        ISurface* s = engine.loader.Load(1);
+        ISurface* s = engine.loader.load(1);
         benchmark::DoNotOptimize(s);
         s->Release();
         if (++count % 65536 == 0) host::clear_events();  // the stand-in logs every Release
@@ -84,7 +84,7 @@ BENCHMARK(BM_CgCacheHit);
 // surfaces record every Release, which dominates a hit.
 void BM_SurfaceReferenceAlone(benchmark::State& state) {
     Engine engine(64u << 20);
-    ISurface* s = engine.loader.Load(1);
+    ISurface* s = engine.loader.load(1);
     if (!s) return state.SkipWithError("the picture did not load");
     uint32_t count = 0;
     for (auto _ : state) {
@@ -101,7 +101,7 @@ void BM_CgCacheMissDecodesThePng(benchmark::State& state) {
     Engine engine(0);
     int number = 1;
     for (auto _ : state) {
-        ISurface* s = engine.loader.Load(number);
+        ISurface* s = engine.loader.load(number);
         if (!s) return state.SkipWithError("the picture did not load");
         benchmark::DoNotOptimize(s);
         s->Release();

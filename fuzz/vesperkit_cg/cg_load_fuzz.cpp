@@ -73,10 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InputLinkFile link(data, size);
     CCGCache* cache = vesperkit::allocate<CCGCache>("CCGCache", services.factory, nullptr, 1u << 20);
     vesperkit::sprites::CgLoader loader;
-    loader.Init(&link, services.decoder, services.factory, cache, nullptr);
-    if (ISurface* surface = loader.Load(1)) {
+    loader.init(&link, services.decoder, services.factory, cache, nullptr);
+    if (ISurface* surface = loader.load(1)) {
         read_whole(surface);
-        ISurface* again = loader.Load(1);  // a cache hit
+        ISurface* again = loader.load(1);  // a cache hit
         if (again != surface) __builtin_trap();
         again->Release();
         surface->Release();

@@ -36,13 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A pool per input, so that a long run does not keep every glyph it ever rendered.
     auto* pool = new CTextSurfacePool(&factory, vesperkit::text::make_platform_mask_source());
     CSpriteTable table;
-    table.SetServices(&factory, nullptr);
+    table.set_services(&factory, nullptr);
     vesperkit::text::SpriteText t{table, pool, &style};
     int32_t members[13] = {255, 255, 255, text_size, weight, font, edge, edge, edge, edge, 0, 0, 0};
     vesperkit::text::draw_text(t, 1, bytes, vesperkit::text::text_draw_property(members));
 
     // Every drawn character moved the pen by its width; the last one sits one width before it.
-    if (CSprite* s = table.Find(1)) {
+    if (CSprite* s = table.find(1)) {
         int64_t pen = 0;
         for (int i = 0; i < vesperkit::text::glyph_count(*s); ++i) {
             ITextSurface* g = vesperkit::text::glyph_at(*s, i);
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (vesperkit::text::position_x(t, 1) != pen) std::abort();
     }
-    table.Clear();
+    table.clear();
     pool->Release();
 
     vesperkit::text::CharSpriteProperty look;

@@ -22,7 +22,7 @@ void CDIBSurface::free() {
     window_ = nullptr;
 }
 
-bool CDIBSurface::Create(WindowHandle window, int width, int height, int bits_per_pixel) {
+bool CDIBSurface::create(WindowHandle window, int width, int height, int bits_per_pixel) {
     free();
     if (bits_per_pixel != 8 && bits_per_pixel != 16 && bits_per_pixel != 24 && bits_per_pixel != 32) return false;
     if (width <= 0 || height <= 0) return false;

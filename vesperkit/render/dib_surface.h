@@ -35,9 +35,9 @@ public:
     // Makes a new DIB section of 8, 16, 24 or 32 bits per pixel against the window's device
     // context (null: the desktop). Rows start on 16-byte boundaries, and the section holds one row
     // more than the surface reports. False, with the surface left empty, on any failure.
-    bool Create(WindowHandle window, int width, int height, int bits_per_pixel);
+    bool create(WindowHandle window, int width, int height, int bits_per_pixel);
 
-    void SetPresentOffset(int x, int y) {
+    void set_present_offset(int x, int y) {
         present_x_ = x;
         present_y_ = y;
     }

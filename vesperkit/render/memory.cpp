@@ -26,7 +26,7 @@ bool CMemory::Resize(int size) {
     }
 }
 
-bool CMemory::Assign(std::vector<uint8_t>&& bytes) {
+bool CMemory::assign(std::vector<uint8_t>&& bytes) {
     if (bytes.size() > static_cast<size_t>(INT_MAX)) return false;
     bytes_ = std::move(bytes);
     return true;

@@ -21,7 +21,7 @@ public:
     void* GetBuffer() override { return bytes_.empty() ? nullptr : bytes_.data(); }
     void Destroy() override { delete this; }
     // Takes the bytes over whole (a file just read); false when there are more than an int counts.
-    bool Assign(std::vector<uint8_t>&& bytes);
+    bool assign(std::vector<uint8_t>&& bytes);
 
 private:
     ~CMemory() override = default;

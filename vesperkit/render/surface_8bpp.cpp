@@ -23,7 +23,7 @@ void CSurface8bpp::free() {
     width_ = height_ = pitch_ = 0;
 }
 
-bool CSurface8bpp::Create(int width, int height) {
+bool CSurface8bpp::create(int width, int height) {
     free();
     if (width <= 0 || height <= 0) return false;
     const int64_t pitch = (int64_t(width) + 15) & ~int64_t(15);

@@ -30,7 +30,7 @@ public:
     // boundary.
     // False for a non-positive size, a size beyond the cap or a failed allocation; the surface is
     // then empty.
-    bool Create(int width, int height);
+    bool create(int width, int height);
 
 private:
     void free();

@@ -11,13 +11,13 @@ CCGCache::~CCGCache() {
     for (Entry& entry : entries_) entry.surface->Release();
 }
 
-uint64_t CCGCache::CostOf(ISurface* surface) {
+uint64_t CCGCache::cost_of(ISurface* surface) {
     const int64_t line = int64_t(surface->GetPitch()) + surface->GetAlphaPitch();
     const int64_t height = surface->GetHeight();
     return line > 0 && height > 0 ? uint64_t(line) * uint64_t(height) : 0;
 }
 
-ISurface* CCGCache::Find(int number) {
+ISurface* CCGCache::find(int number) {
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.number == number; });
     if (it == entries_.end()) return nullptr;
     entries_.splice(entries_.end(), entries_, it);  // now the newest
@@ -25,13 +25,13 @@ ISurface* CCGCache::Find(int number) {
     return it->surface;
 }
 
-bool CCGCache::Add(ISurface* surface, int number) {
+bool CCGCache::add(ISurface* surface, int number) {
     if (!surface) return false;
     if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.number == number; })) {
         ShowPlainMessageBox("%s", "ＣＧキャッシュへのサーフェス登録で、すでにＣＧが登録されていました");
         return false;
     }
-    const uint64_t cost = CostOf(surface);
+    const uint64_t cost = cost_of(surface);
     entries_.push_back({number, surface, cost});
     surface->AddRef();
     total_ += cost;

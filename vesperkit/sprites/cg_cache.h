@@ -16,14 +16,14 @@ public:
 
     // The CG's surface with one reference added for the caller, now the newest entry; null when
     // it is not cached.
-    ISurface* Find(int number);
+    ISurface* find(int number);
     // Keeps surface (one reference of the cache's own) as the newest entry, then drops the oldest
     // while over capacity. A number already cached is reported in the plain message box and the
     // first entry kept; the result is then false.
-    bool Add(ISurface* surface, int number);
+    bool add(ISurface* surface, int number);
 
     // (pixel line bytes + alpha line bytes) × height, as the surface reports them.
-    static uint64_t CostOf(ISurface* surface);
+    static uint64_t cost_of(ISurface* surface);
 
     uint32_t capacity() const { return capacity_; }
     // 64 bits, so that no sum of costs wraps past the capacity.

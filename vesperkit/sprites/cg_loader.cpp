@@ -6,7 +6,7 @@
 
 namespace vesperkit::sprites {
 
-void CgLoader::Init(IVLTFile* cg, IUngild* decoder, ISurfaceFactory* factory, CCGCache* cache,
+void CgLoader::init(IVLTFile* cg, IUngild* decoder, ISurfaceFactory* factory, CCGCache* cache,
                     const DebugCgFiles* debug) {
     cg_ = cg;
     decoder_ = decoder;
@@ -16,7 +16,7 @@ void CgLoader::Init(IVLTFile* cg, IUngild* decoder, ISurfaceFactory* factory, CC
 }
 
 ISurface* CgLoader::keep(ISurface* surface, int number) {
-    cache_->Add(surface, number);
+    cache_->add(surface, number);
     return surface;
 }
 
@@ -33,11 +33,11 @@ CgLoader::Outcome CgLoader::load_entry(int number, ISurface*& surface) {
     return surface ? Outcome::kSurface : Outcome::kUndecodable;
 }
 
-ISurface* CgLoader::Load(int number) {
+ISurface* CgLoader::load(int number) {
     if (!cache_) return nullptr;
-    if (ISurface* cached = cache_->Find(number)) return cached;
+    if (ISurface* cached = cache_->find(number)) return cached;
     if (debug_ && debug_->enabled())
-        if (ISurface* replacement = debug_->Load(number, decoder_, factory_)) return keep(replacement, number);
+        if (ISurface* replacement = debug_->load(number, decoder_, factory_)) return keep(replacement, number);
 
     for (;;) {
         for (int attempt = 0; attempt < 2; ++attempt) {

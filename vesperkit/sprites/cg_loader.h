@@ -15,11 +15,11 @@ namespace vesperkit::sprites {
 class CgLoader {
 public:
     // All borrowed; debug may be null (no replacement).
-    void Init(IVLTFile* cg, IUngild* decoder, ISurfaceFactory* factory, CCGCache* cache, const DebugCgFiles* debug);
+    void init(IVLTFile* cg, IUngild* decoder, ISurfaceFactory* factory, CCGCache* cache, const DebugCgFiles* debug);
 
     // The CG's surface with one reference for the caller, or null: no cache, a missing entry (no
     // message), or an entry that does not decode and the player cancelled.
-    ISurface* Load(int number);
+    ISurface* load(int number);
 
     bool dismissed(int number) const { return dismissed_.count(number) != 0; }
 

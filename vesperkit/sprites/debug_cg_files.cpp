@@ -67,7 +67,7 @@ std::string debug_cg_name(int number, const char* extension) {
     return name;
 }
 
-void DebugCgFiles::Take() {
+void DebugCgFiles::take() {
     main_ = list(kMainFolder);
     alpha_ = list(kAlphaFolder);
     enabled_ = true;
@@ -81,9 +81,9 @@ std::string DebugCgFiles::main_name(int number) const {
     return {};
 }
 
-bool DebugCgFiles::IsExist(int number) const { return enabled_ && !main_name(number).empty(); }
+bool DebugCgFiles::is_exist(int number) const { return enabled_ && !main_name(number).empty(); }
 
-ISurface* DebugCgFiles::Load(int number, IUngild* decoder, ISurfaceFactory* factory) const {
+ISurface* DebugCgFiles::load(int number, IUngild* decoder, ISurfaceFactory* factory) const {
     if (!enabled_ || !decoder) return nullptr;
     const std::string name = main_name(number);
     if (name.empty()) return nullptr;

@@ -13,14 +13,14 @@ namespace vesperkit::sprites {
 class DebugCgFiles {
 public:
     // Lists "CG" and then "CG\SP" and turns the replacement on. A missing folder lists nothing.
-    void Take();
+    void take();
     bool enabled() const { return enabled_; }
 
     // Does "CG" hold a replacement of the CG (any of the three extensions)?
-    bool IsExist(int number) const;
+    bool is_exist(int number) const;
     // The replacement's surface (one reference for the caller), or null when there is none or it
     // cannot be read, decoded or combined with its fourth-byte file.
-    ISurface* Load(int number, IUngild* decoder, ISurfaceFactory* factory) const;
+    ISurface* load(int number, IUngild* decoder, ISurfaceFactory* factory) const;
 
     const std::set<std::string>& main_names() const { return main_; }
     const std::set<std::string>& alpha_names() const { return alpha_; }

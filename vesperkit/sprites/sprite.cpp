@@ -13,7 +13,7 @@ CSprite::~CSprite() {
         if (glyph) glyph->Release();
 }
 
-void CSprite::SetSurface(ISurface* surface) {
+void CSprite::set_surface(ISurface* surface) {
     if (surface_) surface_->Release();
     surface_ = surface;
     has_pixel_ = surface && surface->HasPixel();
@@ -22,42 +22,42 @@ void CSprite::SetSurface(ISurface* surface) {
     height_ = surface ? surface->GetHeight() : 0;
 }
 
-ISurface* CSprite::SurfaceForWriting() {
+ISurface* CSprite::surface_for_writing() {
     if (!surface_) return nullptr;
     if (!vesperkit::sprites::is_shared(surface_)) return surface_;
     ISurface* copy = vesperkit::sprites::copy_surface(surface_, factory_, graph_);
     if (!copy) return nullptr;
-    SetSurface(copy);
+    set_surface(copy);
     return copy;
 }
 
-CSprite* CSprite::Clone() const {
-    auto* clone = vesperkit::allocate<CSprite>("CSprite", number_, factory_, graph_);
-    if (!clone) return nullptr;
+CSprite* CSprite::clone() const {
+    auto* copy = vesperkit::allocate<CSprite>("CSprite", number_, factory_, graph_);
+    if (!copy) return nullptr;
     try {
-        clone->glyphs_.reserve(glyphs_.size());
+        copy->glyphs_.reserve(glyphs_.size());
     } catch (...) {
-        clone->Release();
+        copy->Release();
         return nullptr;
     }
     if (surface_) surface_->AddRef();
-    clone->SetSurface(surface_);
-    clone->x_ = x_;
-    clone->y_ = y_;
-    clone->z_ = z_;
-    clone->blend_rate_ = blend_rate_;
-    clone->brightness_ = brightness_;
-    clone->show_ = show_;
-    clone->draw_method_ = draw_method_;
-    clone->custom_ = custom_;
+    copy->set_surface(surface_);
+    copy->x_ = x_;
+    copy->y_ = y_;
+    copy->z_ = z_;
+    copy->blend_rate_ = blend_rate_;
+    copy->brightness_ = brightness_;
+    copy->show_ = show_;
+    copy->draw_method_ = draw_method_;
+    copy->custom_ = custom_;
     for (IInterface* glyph : glyphs_) {
         if (glyph) glyph->AddRef();
-        clone->glyphs_.push_back(glyph);
+        copy->glyphs_.push_back(glyph);
     }
-    clone->text_ = text_;
+    copy->text_ = text_;
     if (draw_plugin_) draw_plugin_->AddRef();
-    clone->draw_plugin_ = draw_plugin_;
-    return clone;
+    copy->draw_plugin_ = draw_plugin_;
+    return copy;
 }
 
 void CSprite::set_draw_plugin(IInterface* plugin) {

@@ -22,16 +22,16 @@ public:
 
     // Takes over the caller's reference to surface (no AddRef), releases the old one and refreshes
     // the cached size and flags; null leaves the sprite without an image.
-    void SetSurface(ISurface* surface);
+    void set_surface(ISurface* surface);
     ISurface* surface() const { return surface_; }
     // The image for changing pixels: one that somebody else also holds (the CG cache, a second
     // sprite, a snapshot) is first replaced by a private copy. Null without an image or when the
     // copy cannot be made; the sprite then keeps what it had.
-    ISurface* SurfaceForWriting();
+    ISurface* surface_for_writing();
 
     // A record with the same properties that shares the image, the glyphs and the draw plug-in
     // (one more reference each). Null when it cannot be allocated.
-    CSprite* Clone() const;
+    CSprite* clone() const;
 
     int number() const { return number_; }
     bool has_pixel() const { return has_pixel_; }

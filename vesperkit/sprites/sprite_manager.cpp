@@ -1,15 +1,15 @@
 #include "vesperkit/sprites/sprite_manager.h"
 
-void CSpriteManager::Init(ISurfaceFactory* factory, IGraph3* graph, int screen_width, int screen_height) {
-    scene_.SetServices(factory, graph);
-    snapshot_.SetServices(factory, graph);
+void CSpriteManager::init(ISurfaceFactory* factory, IGraph3* graph, int screen_width, int screen_height) {
+    scene_.set_services(factory, graph);
+    snapshot_.set_services(factory, graph);
     screen_width_ = screen_width;
     screen_height_ = screen_height;
 }
 
-void CSpriteManager::Clear() {
+void CSpriteManager::clear() {
     for (CSpriteTable* table : {&scene_, &snapshot_}) {
-        table->Clear();
-        table->SetWallpaper(nullptr);
+        table->clear();
+        table->set_wallpaper(nullptr);
     }
 }

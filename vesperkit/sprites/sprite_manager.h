@@ -5,7 +5,7 @@
 
 class CSpriteManager {
 public:
-    void Init(ISurfaceFactory* factory, IGraph3* graph, int screen_width, int screen_height);
+    void init(ISurfaceFactory* factory, IGraph3* graph, int screen_width, int screen_height);
 
     CSpriteTable& scene() { return scene_; }
     const CSpriteTable& scene() const { return scene_; }
@@ -14,13 +14,13 @@ public:
 
     // Copies the scene into the snapshot table (records share their images). False, with the
     // previous snapshot kept, when memory runs out.
-    bool TakeSnapshot() { return snapshot_.AssignSnapshotOf(scene_); }
+    bool take_snapshot() { return snapshot_.assign_snapshot_of(scene_); }
 
     int screen_width() const { return screen_width_; }
     int screen_height() const { return screen_height_; }
 
     // Empties both tables and lets go of their wallpapers.
-    void Clear();
+    void clear();
 
 private:
     int screen_width_ = 0;

@@ -5,22 +5,22 @@
 #include "vesperkit/base/allocate.h"
 
 CSpriteTable::~CSpriteTable() {
-    Clear();
-    SetWallpaper(nullptr);
+    clear();
+    set_wallpaper(nullptr);
 }
 
-void CSpriteTable::SetServices(ISurfaceFactory* factory, IGraph3* graph) {
+void CSpriteTable::set_services(ISurfaceFactory* factory, IGraph3* graph) {
     factory_ = factory;
     graph_ = graph;
 }
 
-CSprite* CSpriteTable::Find(int number) const {
+CSprite* CSpriteTable::find(int number) const {
     auto it = records_.find(number);
     return it == records_.end() ? nullptr : it->second;
 }
 
-CSprite* CSpriteTable::FindOrCreate(int number) {
-    if (CSprite* found = Find(number)) return found;
+CSprite* CSpriteTable::find_or_create(int number) {
+    if (CSprite* found = find(number)) return found;
     CSprite* record = vesperkit::allocate<CSprite>("CSprite", number, factory_, graph_);
     if (!record) return nullptr;
     try {
@@ -32,7 +32,7 @@ CSprite* CSpriteTable::FindOrCreate(int number) {
     return record;
 }
 
-bool CSpriteTable::Erase(int number) {
+bool CSpriteTable::erase(int number) {
     auto it = records_.find(number);
     if (it == records_.end()) return false;
     CSprite* record = it->second;
@@ -41,13 +41,13 @@ bool CSpriteTable::Erase(int number) {
     return true;
 }
 
-void CSpriteTable::Clear() {
+void CSpriteTable::clear() {
     Records records;
     records.swap(records_);
     for (auto& [number, record] : records) record->Release();
 }
 
-int CSpriteTable::MaxZ() const {
+int CSpriteTable::max_z() const {
     if (records_.empty()) return 0;
     int z = records_.begin()->second->z();
     for (const auto& [number, record] : records_)
@@ -55,7 +55,7 @@ int CSpriteTable::MaxZ() const {
     return z;
 }
 
-int CSpriteTable::FirstUnusedFrom(int number) const {
+int CSpriteTable::first_unused_from(int number) const {
     // Unsigned steps wrap from the largest int to the smallest without overflow; the table cannot
     // hold every number, so the walk ends.
     auto candidate = static_cast<uint32_t>(number);
@@ -63,17 +63,17 @@ int CSpriteTable::FirstUnusedFrom(int number) const {
     return static_cast<int>(candidate);
 }
 
-void CSpriteTable::SetWallpaper(ISurface* surface) {
+void CSpriteTable::set_wallpaper(ISurface* surface) {
     if (wallpaper_) wallpaper_->Release();
     wallpaper_ = surface;
 }
 
-bool CSpriteTable::AssignSnapshotOf(const CSpriteTable& other) {
+bool CSpriteTable::assign_snapshot_of(const CSpriteTable& other) {
     if (&other == this) return true;
     Records copies;
     bool complete = true;
     for (const auto& [number, record] : other.records_) {
-        CSprite* copy = record->Clone();
+        CSprite* copy = record->clone();
         if (!copy) {
             complete = false;
             break;
@@ -90,10 +90,10 @@ bool CSpriteTable::AssignSnapshotOf(const CSpriteTable& other) {
         for (auto& [number, copy] : copies) copy->Release();
         return false;
     }
-    Clear();
+    clear();
     records_.swap(copies);
     if (other.wallpaper_) other.wallpaper_->AddRef();
-    SetWallpaper(other.wallpaper_);
+    set_wallpaper(other.wallpaper_);
     wallpaper_color_ = other.wallpaper_color_;
     factory_ = other.factory_;
     graph_ = other.graph_;

@@ -37,11 +37,11 @@ bool CTarnEngine::Init(IMainSurface* main_surface, IUngild* decoder, IVLTFile* c
 
     cg_cache_ = vesperkit::allocate<CCGCache>("CCGCache", factory_, graph_, cg_cache_bytes);
     if (!cg_cache_) return false;
-    if (debug_mode_) debug_cg_files_.Take();
-    cg_loader_.Init(cg_, decoder_, factory_, cg_cache_, &debug_cg_files_);
+    if (debug_mode_) debug_cg_files_.take();
+    cg_loader_.init(cg_, decoder_, factory_, cg_cache_, &debug_cg_files_);
 
     if (!main_surface_) return false;
-    sprites_.Init(factory_, graph_, main_surface_->GetWidth(), main_surface_->GetHeight());
+    sprites_.init(factory_, graph_, main_surface_->GetWidth(), main_surface_->GetHeight());
     transitions_.Init(factory_, graph_, main_surface_->GetWidth(), main_surface_->GetHeight(),
                       vesperkit::util::library_random());
     text_ = vesperkit::text::TextSystem::Create(factory_, graph_, draw_text_);
@@ -55,9 +55,9 @@ CTarnEngine::~CTarnEngine() {
     transitions_.Reset();
     // Sprites first: their images may be shared with the cache, which goes next, and their
     // characters hold glyphs of the text system's pool.
-    sprites_.Clear();
+    sprites_.clear();
     text_.reset();
-    cg_loader_.Init(nullptr, nullptr, nullptr, nullptr, nullptr);
+    cg_loader_.init(nullptr, nullptr, nullptr, nullptr, nullptr);
     interfaces::release(cg_cache_);
     interfaces::release(timer_);
     interfaces::release(draw_text_);
@@ -75,7 +75,7 @@ bool CTarnEngine::give(int sprite, ISurface* surface) {
         surface->Release();
         return false;
     }
-    record->SetSurface(surface);
+    record->set_surface(surface);
     return true;
 }
 

@@ -112,12 +112,12 @@ public:
     void Reserved1(int) override {}
     bool DeleteAll() override;
 
-    // CG queries that scripts reach past the table. IsCGExist: the "cg" link file has the entry, or
-    // (debug mode) a replacement file does. GetCGMetrics: decodes the entry afresh, leaving the cache
+    // CG queries that scripts reach past the table. is_cg_exist: the "cg" link file has the entry, or
+    // (debug mode) a replacement file does. get_cg_metrics: decodes the entry afresh, leaving the cache
     // alone, into width, height, bits per pixel, pixel line bytes, alpha line bytes, has pixels,
     // has alpha map.
-    bool IsCGExist(int cg);
-    bool GetCGMetrics(int cg, int (&metrics)[7]);
+    bool is_cg_exist(int cg);
+    bool get_cg_metrics(int cg, int (&metrics)[7]);
 
     // Frame rate and fill figures of the frame loop.
     FrameRateCounter& frame_rate() { return frame_rate_; }
@@ -145,8 +145,8 @@ protected:
 
 private:
     // The sprite, made when absent; null only when memory runs out.
-    CSprite* find_or_create(int sprite) { return sprites_.scene().FindOrCreate(sprite); }
-    CSprite* find(int sprite) const { return sprites_.scene().Find(sprite); }
+    CSprite* find_or_create(int sprite) { return sprites_.scene().find_or_create(sprite); }
+    CSprite* find(int sprite) const { return sprites_.scene().find(sprite); }
     // Gives the sprite (made when absent) the surface, whose reference it takes over; the surface
     // is released when the sprite cannot be made.
     bool give(int sprite, ISurface* surface);

@@ -10,7 +10,7 @@
 #include "vesperkit/sprites/tarn_engine.h"
 
 bool CTarnEngine::SetCG(int sprite, int cg) {
-    ISurface* surface = cg_loader_.Load(cg);
+    ISurface* surface = cg_loader_.load(cg);
     if (!surface) return false;
     return give(sprite, surface);
 }
@@ -27,7 +27,7 @@ bool CTarnEngine::SetCGFromFile(int sprite, const char* script_path) {
     CMemory* file = vesperkit::allocate<CMemory>("CMemory");
     if (!file) return false;
     ISurface* surface = nullptr;
-    if (file->Assign(std::move(bytes)) && file->GetBuffer())
+    if (file->assign(std::move(bytes)) && file->GetBuffer())
         surface = decoder_->Decode(file->GetBuffer(), file->GetSize());
     file->Release();
     if (!surface) return false;
@@ -52,12 +52,12 @@ bool CTarnEngine::SaveCG(int sprite, const char* script_path, IImageEncoder* enc
     return written;
 }
 
-bool CTarnEngine::IsCGExist(int cg) {
+bool CTarnEngine::is_cg_exist(int cg) {
     if (cg_ && cg_->IsExist(cg)) return true;
-    return debug_cg_files_.IsExist(cg);
+    return debug_cg_files_.is_exist(cg);
 }
 
-bool CTarnEngine::GetCGMetrics(int cg, int (&metrics)[7]) {
+bool CTarnEngine::get_cg_metrics(int cg, int (&metrics)[7]) {
     if (!cg_ || !decoder_) return false;
     IMemory* entry = cg_->Load(cg);
     if (!entry) return false;
@@ -79,22 +79,22 @@ bool CTarnEngine::GetCGMetrics(int cg, int (&metrics)[7]) {
 bool CTarnEngine::SetWallpaperCG(int cg) {
     if (cg < 0) return false;
     if (cg == 0) {
-        sprites_.scene().SetWallpaper(nullptr);
+        sprites_.scene().set_wallpaper(nullptr);
         return true;
     }
-    ISurface* surface = cg_loader_.Load(cg);
+    ISurface* surface = cg_loader_.load(cg);
     if (!surface) return false;
     // The wallpaper is drawn as the whole opaque background: nothing else fits.
     if (surface->GetWidth() != screen_width() || surface->GetHeight() != screen_height() || surface->HasAlphaMap()) {
         surface->Release();
         return false;
     }
-    sprites_.scene().SetWallpaper(surface);
+    sprites_.scene().set_wallpaper(surface);
     return true;
 }
 
 bool CTarnEngine::SetWallpaperColor(int r, int g, int b) {
-    sprites_.scene().SetWallpaperColor(r, g, b);
+    sprites_.scene().set_wallpaper_color(r, g, b);
     return true;
 }
 
@@ -108,7 +108,7 @@ bool CTarnEngine::SetWallpaperSprite(int sprite) {
     ISurface* wallpaper = make_screen_surface();
     if (!wallpaper) return false;
     graph_->Copy(wallpaper, 0, 0, image, 0, 0, screen_width(), screen_height());
-    sprites_.scene().SetWallpaper(wallpaper);
+    sprites_.scene().set_wallpaper(wallpaper);
     return true;
 }
 

@@ -15,6 +15,6 @@ bool CTarnEngine::DrawFrame() {
     main_surface_->Present(0, 0, main_surface_->GetWidth(), main_surface_->GetHeight());
     // In the software view the host's answer does not decide the frame.
     if (after_present_) after_present_->OnPresented();
-    if (keep_previous_view_ && !sprites_.TakeSnapshot()) return false;
+    if (keep_previous_view_ && !sprites_.take_snapshot()) return false;
     return true;
 }

@@ -4,9 +4,9 @@
 
 bool CTarnEngine::IsUsing(int sprite) { return find(sprite) != nullptr; }
 
-int CTarnEngine::GetUnuseNum(int first) { return sprites_.scene().FirstUnusedFrom(first); }
+int CTarnEngine::GetUnuseNum(int first) { return sprites_.scene().first_unused_from(first); }
 
-int CTarnEngine::GetMaxZ() { return sprites_.scene().MaxZ(); }
+int CTarnEngine::GetMaxZ() { return sprites_.scene().max_z(); }
 
 bool CTarnEngine::Create(int sprite, int width, int height, int r, int g, int b, int blend) {
     if (!factory_ || !graph_ || !main_surface_) return false;
@@ -39,16 +39,16 @@ bool CTarnEngine::CreateCopy(int destination, int source) {
     return give(destination, copy);
 }
 
-bool CTarnEngine::Delete(int sprite) { return sprites_.scene().Erase(sprite); }
+bool CTarnEngine::Delete(int sprite) { return sprites_.scene().erase(sprite); }
 
 bool CTarnEngine::DeleteAll() {
-    sprites_.scene().Clear();
+    sprites_.scene().clear();
     return true;
 }
 
 ISurface* CTarnEngine::GetSurfaceForWriting(int sprite) {
     CSprite* record = find(sprite);
-    return record ? record->SurfaceForWriting() : nullptr;
+    return record ? record->surface_for_writing() : nullptr;
 }
 
 ISurface* CTarnEngine::GetStoredSurface(int sprite) {

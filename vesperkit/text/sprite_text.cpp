@@ -58,12 +58,12 @@ void draw_character(SpriteText& t, int sprite, char lead, char character, int ed
     key.edge_left = std::max(edge_left, 0), key.edge_top = std::max(edge_top, 0);
     key.edge_right = std::max(edge_right, 0), key.edge_bottom = std::max(edge_bottom, 0);
 
-    CSprite* existing = t.table.Find(sprite);
+    CSprite* existing = t.table.find(sprite);
     const int pen_x = existing ? existing->text().x : 0;
     const int pen_y = existing ? existing->text().y : 0;
     CTextSurface* glyph = CTextSurface::Create(pen_x, pen_y, key, *t.pool);
     if (!glyph) return;
-    CSprite* s = t.table.FindOrCreate(sprite);
+    CSprite* s = t.table.find_or_create(sprite);
     if (!s) {
         glyph->Release();
         return;
@@ -113,7 +113,7 @@ void draw_text(SpriteText& t, int sprite, const char* text, const TextDrawProper
 }
 
 bool clear(SpriteText& t, int sprite) {
-    CSprite* s = t.table.Find(sprite);
+    CSprite* s = t.table.find(sprite);
     if (!s) return false;
     release_all(s->glyphs());
     return true;
@@ -121,9 +121,9 @@ bool clear(SpriteText& t, int sprite) {
 
 bool copy(SpriteText& t, int destination, int source) {
     if (destination == source) return true;  // emptying first would lose the very glyphs to copy
-    CSprite* d = t.table.FindOrCreate(destination);
+    CSprite* d = t.table.find_or_create(destination);
     if (!d) return false;
-    CSprite* s = t.table.Find(source);
+    CSprite* s = t.table.find(source);
     if (!s) return false;
     std::vector<IInterface*> shared;
     shared.reserve(s->glyphs().size());
@@ -138,7 +138,7 @@ bool copy(SpriteText& t, int destination, int source) {
 
 bool scroll(SpriteText& t, int sprite, int dx, int dy) {
     if (dx == 0 && dy == 0) return true;
-    CSprite* s = t.table.Find(sprite);
+    CSprite* s = t.table.find(sprite);
     if (!s) return false;
     std::vector<IInterface*> moved;
     moved.reserve(s->glyphs().size());
@@ -156,7 +156,7 @@ bool scroll(SpriteText& t, int sprite, int dx, int dy) {
 }
 
 bool home(SpriteText& t, int sprite, int line_height) {
-    CSprite* s = t.table.FindOrCreate(sprite);
+    CSprite* s = t.table.find_or_create(sprite);
     if (!s) return false;
     SpriteTextState& pen = s->text();
     pen.x = pen.home_x;
@@ -166,7 +166,7 @@ bool home(SpriteText& t, int sprite, int line_height) {
 }
 
 bool new_line(SpriteText& t, int sprite, int line_height) {
-    CSprite* s = t.table.FindOrCreate(sprite);
+    CSprite* s = t.table.find_or_create(sprite);
     if (!s) return false;
     SpriteTextState& pen = s->text();
     if (pen.line_height < line_height) pen.line_height = line_height;
@@ -177,7 +177,7 @@ bool new_line(SpriteText& t, int sprite, int line_height) {
 }
 
 bool back_space(SpriteText& t, int sprite) {
-    CSprite* s = t.table.Find(sprite);
+    CSprite* s = t.table.find(sprite);
     if (!s) return false;
     auto& glyphs = s->glyphs();
     if (glyphs.empty()) return true;
@@ -190,28 +190,28 @@ bool back_space(SpriteText& t, int sprite) {
 }
 
 bool set_home(SpriteText& t, int sprite, int x, int y) {
-    CSprite* s = t.table.FindOrCreate(sprite);
+    CSprite* s = t.table.find_or_create(sprite);
     if (!s) return false;
     s->text().home_x = x, s->text().home_y = y;
     return true;
 }
 
 bool set_position(SpriteText& t, int sprite, int x, int y) {
-    CSprite* s = t.table.FindOrCreate(sprite);
+    CSprite* s = t.table.find_or_create(sprite);
     if (!s) return false;
     s->text().x = x, s->text().y = y;
     return true;
 }
 
 bool set_line_space(SpriteText& t, int sprite, int pixels) {
-    CSprite* s = t.table.FindOrCreate(sprite);
+    CSprite* s = t.table.find_or_create(sprite);
     if (!s) return false;
     s->text().line_space = pixels;
     return true;
 }
 
 bool set_char_space(SpriteText& t, int sprite, int pixels) {
-    CSprite* s = t.table.FindOrCreate(sprite);
+    CSprite* s = t.table.find_or_create(sprite);
     if (!s) return false;
     s->text().char_space = pixels;
     return true;
@@ -220,7 +220,7 @@ bool set_char_space(SpriteText& t, int sprite, int pixels) {
 namespace {
 template <class Field>
 int read(SpriteText& t, int sprite, Field field) {
-    CSprite* s = t.table.Find(sprite);
+    CSprite* s = t.table.find(sprite);
     return s ? s->text().*field : 0;
 }
 }  // namespace

@@ -27,12 +27,12 @@ TextSystem::~TextSystem() {
 
 bool TextSystem::give(CSpriteTable& table, int sprite, ISurface* surface) {
     if (!surface) return false;
-    CSprite* s = table.FindOrCreate(sprite);
+    CSprite* s = table.find_or_create(sprite);
     if (!s) {
         surface->Release();
         return false;
     }
-    s->SetSurface(surface);
+    s->set_surface(surface);
     return true;
 }
 

@@ -28,7 +28,7 @@ TEST_F(DibSurface, RowsStartOnSixteenByteBoundariesWithOneSpareRow) {
     };
     for (const auto& c : cases) {
         CDIBSurface s;
-        ASSERT_TRUE(s.Create(nullptr, c.width, c.height, c.bpp)) << c.width << "x" << c.bpp;
+        ASSERT_TRUE(s.create(nullptr, c.width, c.height, c.bpp)) << c.width << "x" << c.bpp;
         EXPECT_EQ(s.GetPitch(), c.pitch) << c.width << "x" << c.bpp;
         EXPECT_EQ(s.GetWidth(), c.width);
         EXPECT_EQ(s.GetHeight(), c.height);
@@ -61,9 +61,9 @@ TEST_F(DibSurface, ImpossibleRequestsLeaveAnEmptySurface) {
     const int contexts = gdi::live_device_contexts(), bitmaps = gdi::live_bitmaps();
     for (const auto& c : cases) {
         CDIBSurface s;
-        ASSERT_TRUE(s.Create(nullptr, 8, 8, 32));
+        ASSERT_TRUE(s.create(nullptr, 8, 8, 32));
         if (c.fault) platform::fail(c.fault);
-        EXPECT_FALSE(s.Create(nullptr, c.width, c.height, c.bpp)) << c.width << "x" << c.height << "x" << c.bpp;
+        EXPECT_FALSE(s.create(nullptr, c.width, c.height, c.bpp)) << c.width << "x" << c.height << "x" << c.bpp;
         EXPECT_FALSE(s.HasPixel());
         EXPECT_EQ(s.GetPixelAddress(0, 0), nullptr);
         EXPECT_EQ(s.GetWidth(), 0);
@@ -76,21 +76,21 @@ TEST_F(DibSurface, ImpossibleRequestsLeaveAnEmptySurface) {
 TEST_F(DibSurface, ReleaseFreesTheSectionAndMayBeRepeated) {
     const int bitmaps = gdi::live_bitmaps();
     CDIBSurface s;
-    ASSERT_TRUE(s.Create(nullptr, 4, 4, 32));
+    ASSERT_TRUE(s.create(nullptr, 4, 4, 32));
     EXPECT_EQ(s.AddRef(), 1);
     EXPECT_EQ(gdi::live_bitmaps(), bitmaps + 1);
     EXPECT_EQ(s.Release(), 0);
     EXPECT_EQ(s.Release(), 0);
     EXPECT_EQ(gdi::live_bitmaps(), bitmaps);
     EXPECT_FALSE(s.HasPixel());
-    ASSERT_TRUE(s.Create(nullptr, 4, 4, 32)) << "the object stays usable";
-    ASSERT_TRUE(s.Create(nullptr, 6, 6, 24)) << "a second create replaces the first";
+    ASSERT_TRUE(s.create(nullptr, 4, 4, 32)) << "the object stays usable";
+    ASSERT_TRUE(s.create(nullptr, 6, 6, 24)) << "a second create replaces the first";
     EXPECT_EQ(gdi::live_bitmaps(), bitmaps + 1);
 }
 
 TEST_F(DibSurface, PresentCopiesTheRectangleToTheWindowAtItsOffset) {
     CDIBSurface s;
-    ASSERT_TRUE(s.Create(window_, 8, 4, 32));
+    ASSERT_TRUE(s.create(window_, 8, 4, 32));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x) {
             uint8_t* p = s.GetPixelAddress(x, y);
@@ -100,24 +100,24 @@ TEST_F(DibSurface, PresentCopiesTheRectangleToTheWindowAtItsOffset) {
     EXPECT_EQ(image_.pixel(2, 1), 0xC00102u);
     EXPECT_EQ(image_.pixel(4, 2), 0xC00204u);
     EXPECT_EQ(image_.pixel(5, 1), 0u) << "outside the rectangle";
-    s.SetPresentOffset(10, 20);
+    s.set_present_offset(10, 20);
     s.Present(0, 0, 1, 1);
     EXPECT_EQ(image_.pixel(10, 20), 0xC00000u);
     s.Present(0, 0, 0, 5);  // nothing to show
-    s.SetPresentOffset(2147483647, 0);
+    s.set_present_offset(2147483647, 0);
     s.Present(1, 0, 1, 1);  // lands beyond every window
     EXPECT_EQ(image_.pixel(0, 0), 0u);
 }
 
 TEST_F(DibSurface, EightAndSixteenBitSurfacesShowAsGreyAndFiveSixFive) {
     CDIBSurface grey, high;
-    ASSERT_TRUE(grey.Create(window_, 2, 1, 8));
-    ASSERT_TRUE(high.Create(window_, 2, 1, 16));
+    ASSERT_TRUE(grey.create(window_, 2, 1, 8));
+    ASSERT_TRUE(high.create(window_, 2, 1, 16));
     grey.GetPixelAddress(0, 0)[0] = 0x80;
     uint8_t* p = high.GetPixelAddress(0, 0);
     p[0] = 0xE0, p[1] = 0x07;  // all green in 5-6-5
     grey.Present(0, 0, 1, 1);
-    high.SetPresentOffset(1, 0);
+    high.set_present_offset(1, 0);
     high.Present(0, 0, 1, 1);
     EXPECT_EQ(image_.pixel(0, 0), 0x808080u);
     EXPECT_EQ(image_.pixel(1, 0), 0x00FF00u);

@@ -51,7 +51,7 @@ TEST(Memory, AFailedChangeKeepsThePreviousBytes) {
 
 TEST(Memory, AssignTakesAWholeFile) {
     Block b;
-    ASSERT_TRUE(b.m->Assign({'h', 'i'}));
+    ASSERT_TRUE(b.m->assign({'h', 'i'}));
     EXPECT_EQ(b.text(), "hi");
 }
 

@@ -14,7 +14,7 @@ TEST(Surface8bpp, RowsArePaddedAndTheDataAligned) {
     } cases[] = {{5, 5, 16}, {1, 1, 16}, {16, 2, 16}, {17, 3, 32}, {1000, 1, 1008}};
     for (const auto& c : cases) {
         CSurface8bpp s;
-        ASSERT_TRUE(s.Create(c.width, c.height)) << c.width;
+        ASSERT_TRUE(s.create(c.width, c.height)) << c.width;
         EXPECT_EQ(s.GetPitch(), c.pitch) << c.width;
         EXPECT_EQ(reinterpret_cast<uintptr_t>(s.GetPixelAddress(0, 0)) % 8, 0u);
         EXPECT_EQ(s.GetPixelAddress(3 % c.width, c.height - 1),
@@ -35,8 +35,8 @@ TEST(Surface8bpp, ImpossibleSizesLeaveItEmpty) {
     const int sizes[][2] = {{0, 5}, {5, 0}, {-1, 5}, {5, -7}, {2147483647, 1}, {65536, 65536}};
     for (const auto& size : sizes) {
         CSurface8bpp s;
-        ASSERT_TRUE(s.Create(4, 4));
-        EXPECT_FALSE(s.Create(size[0], size[1])) << size[0] << "x" << size[1];
+        ASSERT_TRUE(s.create(4, 4));
+        EXPECT_FALSE(s.create(size[0], size[1])) << size[0] << "x" << size[1];
         EXPECT_FALSE(s.HasPixel());
         EXPECT_EQ(s.GetPixelAddress(0, 0), nullptr);
         EXPECT_EQ(s.GetWidth(), 0);
@@ -44,14 +44,14 @@ TEST(Surface8bpp, ImpossibleSizesLeaveItEmpty) {
     }
     platform::fail("Vesperkit.CSurface8bpp.Create");
     CSurface8bpp s;
-    EXPECT_FALSE(s.Create(4, 4));
+    EXPECT_FALSE(s.create(4, 4));
     EXPECT_FALSE(s.HasPixel());
     platform::heal_all();
 }
 
 TEST(Surface8bpp, TheLastReleaseFreesThePixelsButKeepsTheObject) {
     CSurface8bpp s;
-    ASSERT_TRUE(s.Create(3, 3));
+    ASSERT_TRUE(s.create(3, 3));
     EXPECT_EQ(s.AddRef(), 2);
     EXPECT_EQ(s.Release(), 1);
     EXPECT_TRUE(s.HasPixel());

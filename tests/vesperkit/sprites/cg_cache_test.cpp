@@ -52,8 +52,8 @@ protected:
 TEST_F(Cache, CostIsPixelAndAlphaLinesTimesHeight) {
     ISurface* plain = surface(10, 3, false);
     ISurface* alpha = surface(10, 3, true);
-    EXPECT_EQ(CCGCache::CostOf(plain), 40u * 3);
-    EXPECT_EQ(CCGCache::CostOf(alpha), (40u + 12) * 3);
+    EXPECT_EQ(CCGCache::cost_of(plain), 40u * 3);
+    EXPECT_EQ(CCGCache::cost_of(alpha), (40u + 12) * 3);
     plain->Release();
     alpha->Release();
 }
@@ -62,24 +62,24 @@ TEST_F(Cache, TheOldestEntriesGoWhileTheTotalExceedsTheCapacity) {
     make(1000);
     ISurface* s[4];
     for (int i = 0; i < 4; ++i) s[i] = surface(25, 4, false);  // 400 bytes each
-    for (int i = 0; i < 2; ++i) ASSERT_TRUE(cache_->Add(s[i], i));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(cache_->add(s[i], i));
     EXPECT_EQ(cache_->numbers(), (std::vector<int>{0, 1}));
     EXPECT_EQ(cache_->total_bytes(), 800u);
-    ASSERT_TRUE(cache_->Add(s[2], 2));
+    ASSERT_TRUE(cache_->add(s[2], 2));
     EXPECT_EQ(cache_->numbers(), (std::vector<int>{1, 2}));
     EXPECT_EQ(cache_->total_bytes(), 800u);
     EXPECT_EQ(count_of(s[0]), 1) << "the evicted surface lost the cache's reference";
     EXPECT_EQ(count_of(s[1]), 2);
 
     // A hit makes the entry the newest, so the other one goes next.
-    ISurface* hit = cache_->Find(1);
+    ISurface* hit = cache_->find(1);
     EXPECT_EQ(hit, s[1]);
     EXPECT_EQ(count_of(s[1]), 3) << "a reference for the finder";
     hit->Release();
     EXPECT_EQ(cache_->numbers(), (std::vector<int>{2, 1}));
-    ASSERT_TRUE(cache_->Add(s[3], 3));
+    ASSERT_TRUE(cache_->add(s[3], 3));
     EXPECT_EQ(cache_->numbers(), (std::vector<int>{1, 3}));
-    EXPECT_EQ(cache_->Find(2), nullptr);
+    EXPECT_EQ(cache_->find(2), nullptr);
     for (ISurface* x : s) x->Release();
 }
 
@@ -88,11 +88,11 @@ TEST_F(Cache, TheNewestEntryStaysEvenAloneBeyondTheCapacity) {
         make(capacity);
         ISurface* big = surface(100, 100, true);
         ISurface* bigger = surface(200, 100, false);
-        ASSERT_TRUE(cache_->Add(big, 1));
+        ASSERT_TRUE(cache_->add(big, 1));
         EXPECT_EQ(cache_->numbers(), std::vector<int>{1});
-        ASSERT_TRUE(cache_->Add(bigger, 2));
+        ASSERT_TRUE(cache_->add(bigger, 2));
         EXPECT_EQ(cache_->numbers(), std::vector<int>{2});
-        EXPECT_EQ(cache_->total_bytes(), CCGCache::CostOf(bigger));
+        EXPECT_EQ(cache_->total_bytes(), CCGCache::cost_of(bigger));
         big->Release();
         bigger->Release();
         cache_->Release();
@@ -125,8 +125,8 @@ TEST_F(Cache, TotalsBeyondFourGigabytesDoNotWrap) {
     // Two entries of 3 GiB: a 32-bit total would wrap to 2 GiB, under the capacity, and keep both.
     make(0xFFFFFF00u);
     ReportedSurface a(1 << 30, 3), b(1 << 30, 3);
-    ASSERT_TRUE(cache_->Add(&a, 1));
-    ASSERT_TRUE(cache_->Add(&b, 2));
+    ASSERT_TRUE(cache_->add(&a, 1));
+    ASSERT_TRUE(cache_->add(&b, 2));
     EXPECT_EQ(cache_->numbers(), std::vector<int>{2});
     EXPECT_EQ(cache_->total_bytes(), uint64_t(3) << 30);
     EXPECT_EQ(a.count(), 1);
@@ -137,15 +137,15 @@ TEST_F(Cache, ASecondRegistrationIsReportedAndKeepsTheFirst) {
     make(1 << 20);
     ISurface* first = surface(2, 2, false);
     ISurface* second = surface(2, 2, false);
-    ASSERT_TRUE(cache_->Add(first, 5));
-    EXPECT_FALSE(cache_->Add(second, 5));
+    ASSERT_TRUE(cache_->add(first, 5));
+    EXPECT_FALSE(cache_->add(second, 5));
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].title, "Vesperkit.dll");
     EXPECT_EQ(boxes.seen[0].text,
               platform::convert("ＣＧキャッシュへのサーフェス登録で、すでにＣＧが登録されていました",
                                 platform::kCodePageUtf8, 932));
     EXPECT_EQ(count_of(second), 1) << "the second surface was not kept";
-    ISurface* found = cache_->Find(5);
+    ISurface* found = cache_->find(5);
     EXPECT_EQ(found, first);
     found->Release();
     first->Release();
@@ -155,7 +155,7 @@ TEST_F(Cache, ASecondRegistrationIsReportedAndKeepsTheFirst) {
 TEST_F(Cache, LettingGoOfTheCacheReleasesEveryEntry) {
     make(1 << 20);
     ISurface* s = surface(2, 2, false);
-    cache_->Add(s, 1);
+    cache_->add(s, 1);
     EXPECT_EQ(count_of(s), 2);
     cache_->Release();
     cache_ = nullptr;
@@ -202,7 +202,7 @@ class Loader : public testing::Test {
 protected:
     void SetUp() override {
         cache_ = vesperkit::allocate<CCGCache>("CCGCache", nullptr, nullptr, 1 << 20);
-        loader_.Init(&link_, &decoder_, nullptr, cache_, nullptr);
+        loader_.init(&link_, &decoder_, nullptr, cache_, nullptr);
     }
     void TearDown() override { cache_->Release(); }
     ScriptedLinkFile link_;
@@ -215,12 +215,12 @@ protected:
 TEST_F(Loader, AnEntryThatFailsOnceIsAskedForAgain) {
     link_.answers = {false, true};
     decoder_.succeed_from = 1;
-    ISurface* s = loader_.Load(4);
+    ISurface* s = loader_.load(4);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(link_.loads, 2);
     EXPECT_EQ(cache_->numbers(), std::vector<int>{4});
     s->Release();
-    ISurface* again = loader_.Load(4);
+    ISurface* again = loader_.load(4);
     EXPECT_EQ(again, s) << "from the cache";
     EXPECT_EQ(link_.loads, 2);
     again->Release();
@@ -228,7 +228,7 @@ TEST_F(Loader, AnEntryThatFailsOnceIsAskedForAgain) {
 
 TEST_F(Loader, AnEntryMissingTwiceIsNullWithoutABox) {
     link_.answers = {false, false, true};
-    EXPECT_EQ(loader_.Load(4), nullptr);
+    EXPECT_EQ(loader_.load(4), nullptr);
     EXPECT_EQ(link_.loads, 2);
     EXPECT_EQ(decoder_.decodes, 0);
     EXPECT_TRUE(boxes_.seen.empty());
@@ -238,7 +238,7 @@ TEST_F(Loader, TwoFailedDecodesAskTheUserAndRetryStartsAfresh) {
     link_.answers = {true, true, true, true, true};
     decoder_.succeed_from = 4;
     boxes_.answers = {platform::MessageBoxAnswer::kRetry};
-    ISurface* s = loader_.Load(8);
+    ISurface* s = loader_.load(8);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(boxes_.seen.size(), 1u) << "asked after the second failure";
     EXPECT_EQ(decoder_.decodes, 4) << "two decodes, the box, then two more counted afresh";
@@ -249,20 +249,20 @@ TEST_F(Loader, TwoFailedDecodesAskTheUserAndRetryStartsAfresh) {
 
 TEST_F(Loader, CancelIsRememberedPerCg) {
     link_.answers = std::deque<bool>(20, true);
-    EXPECT_EQ(loader_.Load(8), nullptr);
+    EXPECT_EQ(loader_.load(8), nullptr);
     EXPECT_TRUE(loader_.dismissed(8));
-    EXPECT_EQ(loader_.Load(8), nullptr);
+    EXPECT_EQ(loader_.load(8), nullptr);
     EXPECT_EQ(boxes_.seen.size(), 1u);
     EXPECT_EQ(decoder_.decodes, 4) << "a dismissed CG is still tried, only not asked about";
-    EXPECT_EQ(loader_.Load(9), nullptr);
+    EXPECT_EQ(loader_.load(9), nullptr);
     EXPECT_EQ(boxes_.seen.size(), 2u) << "another CG asks on its own";
 }
 
 TEST_F(Loader, WithoutACacheNothingLoads) {
     vesperkit::sprites::CgLoader bare;
-    bare.Init(&link_, &decoder_, nullptr, nullptr, nullptr);
+    bare.init(&link_, &decoder_, nullptr, nullptr, nullptr);
     link_.answers = {true};
-    EXPECT_EQ(bare.Load(1), nullptr);
+    EXPECT_EQ(bare.load(1), nullptr);
     EXPECT_EQ(link_.loads, 0);
 }
 

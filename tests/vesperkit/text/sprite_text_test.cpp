@@ -24,10 +24,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(graph_);
         platform::set_ansi_code_page(936);
-        table_.SetServices(&factory_, graph_.get());
+        table_.set_services(&factory_, graph_.get());
     }
     void TearDown() override {
-        table_.Clear();
+        table_.clear();
         pool_->Release();
         platform::set_ansi_code_page(932);
         EXPECT_EQ(text_test::live_surfaces, 0) << "every glyph and image released";
@@ -38,7 +38,7 @@ protected:
         return vt::text_draw_property(m);
     }
     void draw(int sprite, const char* text, const vt::TextDrawProperty& p) { vt::draw_text(t_, sprite, text, p); }
-    CSprite* sprite(int n) { return table_.Find(n); }
+    CSprite* sprite(int n) { return table_.find(n); }
     int glyphs(int n) { return sprite(n) ? vt::glyph_count(*sprite(n)) : -1; }
 
     MemoryFactory factory_;
@@ -151,18 +151,18 @@ TEST_F(SpriteText, CopySharesGlyphsAndScrollMovesOnlyTheSpritesOwn) {
 
     // A snapshot shares the glyph objects; scrolling the scene leaves the snapshot's in place.
     CSpriteTable snapshot;
-    snapshot.SetServices(&factory_, graph_.get());
-    ASSERT_TRUE(snapshot.AssignSnapshotOf(table_));
+    snapshot.set_services(&factory_, graph_.get());
+    ASSERT_TRUE(snapshot.assign_snapshot_of(table_));
     ASSERT_TRUE(vt::scroll(t_, 7, 5, -2));
     EXPECT_EQ(vt::glyph_at(*sprite(7), 0)->GetPenX(), 5);
     EXPECT_EQ(vt::glyph_at(*sprite(7), 0)->GetPenY(), -2);
     EXPECT_EQ(vt::glyph_at(*sprite(8), 0)->GetPenX(), 0) << "the copy in sprite 8 stays";
-    EXPECT_EQ(vt::glyph_at(*snapshot.Find(7), 0)->GetPenX(), 0) << "the kept view stays";
+    EXPECT_EQ(vt::glyph_at(*snapshot.find(7), 0)->GetPenX(), 0) << "the kept view stays";
     EXPECT_EQ(vt::glyph_at(*sprite(7), 0)->GetSurface(), vt::glyph_at(*sprite(8), 0)->GetSurface());
     EXPECT_EQ(vt::position_x(t_, 7), 24) << "the pen does not move";
     EXPECT_TRUE(vt::scroll(t_, 99, 0, 0));
     EXPECT_FALSE(vt::scroll(t_, 99, 5, 0));
-    snapshot.Clear();
+    snapshot.clear();
     EXPECT_TRUE(vt::clear(t_, 7));
     EXPECT_EQ(glyphs(7), 0);
     EXPECT_EQ(vt::position_x(t_, 7), 24);
@@ -172,7 +172,7 @@ TEST_F(SpriteText, CopySharesGlyphsAndScrollMovesOnlyTheSpritesOwn) {
 TEST_F(SpriteText, GettersAnswerZeroForAMissingSprite) {
     for (auto get : {vt::home_x, vt::home_y, vt::position_x, vt::position_y, vt::line_space, vt::char_space})
         EXPECT_EQ(get(t_, 42), 0);
-    EXPECT_EQ(table_.Find(42), nullptr);
+    EXPECT_EQ(table_.find(42), nullptr);
 }
 
 TEST_F(SpriteText, TextPiecesAreComposedOverTheSpriteClippedToIt) {
@@ -180,8 +180,8 @@ TEST_F(SpriteText, TextPiecesAreComposedOverTheSpriteClippedToIt) {
     // (2 body + 2 edge wide) starts at (13, 11) and is cut at the sprite's right edge (x 16).
     ISurface* image = factory_.Create(6, 4, 32);
     graph_->FillRect(image, 0, 0, 6, 4, 0, 0, 0);
-    CSprite* s = table_.FindOrCreate(9);
-    s->SetSurface(image);
+    CSprite* s = table_.find_or_create(9);
+    s->set_surface(image);
     s->set_position(10, 10);
     vt::set_position(t_, 9, 4, 2);
     int32_t m[13] = {255, 255, 255, 4, 400, 0, 1, 1, 1, 1, 255, 0, 0};

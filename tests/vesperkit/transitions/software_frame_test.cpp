@@ -11,8 +11,8 @@ class SoftwareFrame : public Transitions {
 protected:
     void SetUp() override {
         Transitions::SetUp();
-        previous_.SetWallpaperColor(0x10, 0x20, 0x30);
-        scene_.SetWallpaperColor(0xE0, 0xD0, 0xC0);
+        previous_.set_wallpaper_color(0x10, 0x20, 0x30);
+        scene_.set_wallpaper_color(0xE0, 0xD0, 0xC0);
         manager_.Init(factory_.get(), graph_.get(), 40, 30, random_);
         sources_ = {graph_.get(), nullptr, &screen_, nullptr, &scene_, &previous_, 0, 0};
     }

@@ -32,14 +32,14 @@ int SP_SaveCG(int nSP, IString* path) {
 
 int CG_IsExist(int nCG) {
     return with_started_root(0, [&](CTARN& root) {
-        return root.engine()->IsCGExist(nCG) ? 1 : 0;
+        return root.engine()->is_cg_exist(nCG) ? 1 : 0;
     });
 }
 
 int CG_GetMetrics(int nCG, IPage* page) {
     return with_started_root(0, [&](CTARN& root) {
         int metrics[7] = {};
-        if (!root.engine()->GetCGMetrics(nCG, metrics) || !page) return 0;
+        if (!root.engine()->get_cg_metrics(nCG, metrics) || !page) return 0;
         // The structure's shape is checked before any member is written.
         CErrorMessage* errors = root.error_message();
         if (page->GetNumof() < 7) {
