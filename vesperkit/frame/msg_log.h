@@ -13,6 +13,8 @@ public:
     static constexpr int kLimit = 200;
 
 private:
-    IVMGameMsg* m_pIVMGameMsg;  // borrowed from the VM
+    // Borrowed from the VM. Kept from start-up so the log reads the messages the VM shows; nothing
+    // reads it yet.
+    [[maybe_unused]] IVMGameMsg* m_pIVMGameMsg;
     std::vector<std::string> entries_;
 };
