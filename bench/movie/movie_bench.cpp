@@ -33,19 +33,19 @@ constexpr int kWidth = 1280, kHeight = 720, kFrames = 60, kFps = 25;
 const std::string& movie_path() {
     static test_support::TempDir dir;
     static const std::string path = [] {
-        test_support::MovieSpec spec;
-        spec.container = "avi";
-        spec.codec = "mpeg4";
-        spec.width = kWidth;
-        spec.height = kHeight;
-        spec.frames = kFrames;
-        spec.fps = kFps;
-        spec.picture = [](int frame, int x, int y) {
+        test_support::MovieRecipe recipe;
+        recipe.container = "avi";
+        recipe.codec = "mpeg4";
+        recipe.width = kWidth;
+        recipe.height = kHeight;
+        recipe.frames = kFrames;
+        recipe.fps = kFps;
+        recipe.picture = [](int frame, int x, int y) {
             return test_support::Bgr{static_cast<uint8_t>(x + frame * 3), static_cast<uint8_t>(y + frame),
                                      static_cast<uint8_t>((x ^ y) >> 2)};
         };
         std::string p = dir / "bench.avi";
-        return test_support::write_movie(p, spec) ? p : std::string();
+        return test_support::write_movie(p, recipe) ? p : std::string();
     }();
     return path;
 }

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     };
     auto sample = [](int64_t i) { return static_cast<int16_t>(i * 997); };
 
-    test_support::MovieSpec lossless;
+    test_support::MovieRecipe lossless;
     lossless.width = 14;
     lossless.height = 6;
     lossless.frames = 2;
@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
     lossless.channels = 2;
     lossless.sample_rate = 800;
     lossless.sample = sample;
-    test_support::MovieSpec silent = lossless;
+    test_support::MovieRecipe silent = lossless;
     silent.channels = 0;
-    test_support::MovieSpec lossy = silent;
+    test_support::MovieRecipe lossy = silent;
     lossy.container = "avi";
     lossy.codec = "mpeg4";
     lossy.width = 16;

@@ -44,11 +44,11 @@ TEST_F(CinevaneThroughTheManager, PlaysAMovieIntoASprite) {
     EXPECT_EQ(CreateInterface(&IID_IDrawPluginManager), nullptr);
     EXPECT_EQ(CreateInterface(nullptr), nullptr);
 
-    test_support::MovieSpec spec;
-    spec.width = 40;
-    spec.height = 20;
-    spec.frames = 2;
-    host::ScriptString path(movie("through.mkv", spec));
+    test_support::MovieRecipe recipe;
+    recipe.width = 40;
+    recipe.height = 20;
+    recipe.frames = 2;
+    host::ScriptString path(movie("through.mkv", recipe));
 
     {
         Held<IDrawPluginManager> manager(test_support::create_service<IDrawPluginManager>("Overlayr", IID_IDrawPluginManager));

@@ -13,7 +13,7 @@ namespace {
 
 using cinevane::CDrawPlugin;
 using namespace cinevane_test;
-using test_support::MovieSpec;
+using test_support::MovieRecipe;
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -47,12 +47,12 @@ protected:
     }
 
     std::string good_movie() {
-        MovieSpec spec;
-        spec.width = 32;
-        spec.height = 16;
-        spec.frames = 2;
-        spec.channels = 1;
-        return movie("good.mkv", spec);
+        MovieRecipe recipe;
+        recipe.width = 32;
+        recipe.height = 16;
+        recipe.frames = 2;
+        recipe.channels = 1;
+        return movie("good.mkv", recipe);
     }
 };
 
@@ -67,14 +67,14 @@ TEST_F(LoadFailure, HostileFilesFailWithTheRenderMessage) {
 
     // A movie whose Matroska header claims 32767 × 32767 pictures: PixelWidth (0xB0) and PixelHeight
     // (0xBA) of 256 are 2-byte unsigned ints, overwritten in place.
-    MovieSpec large;
+    MovieRecipe large;
     large.width = large.height = 256;
     large.frames = 1;
     const std::string large_bytes = read_file(movie("large.mkv", large));
     const std::string lying = patched(patched(large_bytes, std::string("\xB0\x82\x01\x00", 4), std::string("\xB0\x82\x7F\xFF", 4)),
                                       std::string("\xBA\x82\x01\x00", 4), std::string("\xBA\x82\x7F\xFF", 4));
 
-    MovieSpec sound_only;
+    MovieRecipe sound_only;
     sound_only.video = false;
     sound_only.channels = 2;
 

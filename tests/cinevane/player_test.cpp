@@ -14,7 +14,7 @@ namespace {
 using cinevane::CDrawPlugin;
 using namespace cinevane_test;
 using test_support::Bgr;
-using test_support::MovieSpec;
+using test_support::MovieRecipe;
 
 class MoviePlayer : public MovieRig {
 protected:
@@ -50,11 +50,11 @@ protected:
 TEST_F(MoviePlayer, PlaysLosslessMoviesExactlyInTimeOrder) {
     for (int width : {320, 318}) {
         SCOPED_TRACE(width);
-        MovieSpec spec;
-        spec.width = width;
-        spec.height = 24;
-        spec.frames = 4;
-        std::string path = movie("exact-" + std::to_string(width) + ".mkv", spec);
+        MovieRecipe recipe;
+        recipe.width = width;
+        recipe.height = 24;
+        recipe.frames = 4;
+        std::string path = movie("exact-" + std::to_string(width) + ".mkv", recipe);
 
         CDrawPlugin plugin;
         attach(plugin);
@@ -66,12 +66,12 @@ TEST_F(MoviePlayer, PlaysLosslessMoviesExactlyInTimeOrder) {
         EXPECT_EQ(plugin.frame_count(), 0);
         ASSERT_TRUE(plugin.run());
 
-        for (int frame = 0; frame < spec.frames; ++frame) {
+        for (int frame = 0; frame < recipe.frames; ++frame) {
             if (frame > 0) clock_.advance(40);  // 25 frames a second
             ASSERT_TRUE(draw_next(plugin, 7)) << "frame " << frame;
             EXPECT_EQ(plugin.frame_count(), frame + 1);
-            expect_picture(surface, frame, width, spec.height);
-            if (frame + 1 < spec.frames) {
+            expect_picture(surface, frame, width, recipe.height);
+            if (frame + 1 < recipe.frames) {
                 // The next picture is not due: the stream waits for the clock and has not ended.
                 EXPECT_TRUE(plugin.draw(7));
                 EXPECT_EQ(plugin.frame_count(), frame + 1);
@@ -80,7 +80,7 @@ TEST_F(MoviePlayer, PlaysLosslessMoviesExactlyInTimeOrder) {
         }
         EXPECT_TRUE(eventually([&] { return plugin.is_end(); }));
         EXPECT_EQ(sprites_.invalidated.back(), (Sprites::Rect{7, 0, 0, 330, 30}));
-        EXPECT_EQ(sprites_.invalidated.size(), static_cast<size_t>(spec.frames));
+        EXPECT_EQ(sprites_.invalidated.size(), static_cast<size_t>(recipe.frames));
         sprites_.invalidated.clear();
         plugin.release_movie();
         EXPECT_TRUE(plugin.is_end());
@@ -90,29 +90,29 @@ TEST_F(MoviePlayer, PlaysLosslessMoviesExactlyInTimeOrder) {
 }
 
 TEST_F(MoviePlayer, PlaysLossyMoviesWithinTolerance) {
-    MovieSpec spec;
-    spec.container = "avi";
-    spec.codec = "mpeg4";
-    spec.width = 64;
-    spec.height = 48;
-    spec.frames = 3;
+    MovieRecipe recipe;
+    recipe.container = "avi";
+    recipe.codec = "mpeg4";
+    recipe.width = 64;
+    recipe.height = 48;
+    recipe.frames = 3;
     // Smooth colours: a lossy codec keeps them close; the row order still shows top from bottom.
-    spec.picture = [](int frame, int x, int y) {
+    recipe.picture = [](int frame, int x, int y) {
         return Bgr{static_cast<uint8_t>(40 + frame * 60), static_cast<uint8_t>(30 + y * 3), static_cast<uint8_t>(20 + x * 2)};
     };
-    std::string path = movie("lossy.avi", spec);
+    std::string path = movie("lossy.avi", recipe);
     CDrawPlugin plugin;
     attach(plugin);
     host::Surface& surface = sprites_.make(3, 64, 48);
     ASSERT_TRUE(plugin.load(path.c_str()));
     ASSERT_TRUE(plugin.run());
-    for (int frame = 0; frame < spec.frames; ++frame) {
+    for (int frame = 0; frame < recipe.frames; ++frame) {
         if (frame > 0) clock_.advance(40);
         ASSERT_TRUE(draw_next(plugin, 3));
         int worst = 0;
         for (int y = 0; y < 48; ++y) {
             for (int x = 0; x < 64; ++x) {
-                Bgr got = pixel(surface, x, y), want = spec.picture(frame, x, y);
+                Bgr got = pixel(surface, x, y), want = recipe.picture(frame, x, y);
                 for (int d : {got.b - want.b, got.g - want.g, got.r - want.r}) worst = std::max(worst, std::abs(d));
             }
         }
@@ -122,12 +122,12 @@ TEST_F(MoviePlayer, PlaysLossyMoviesWithinTolerance) {
 }
 
 TEST_F(MoviePlayer, SendsTheSoundToTheSinkAtThePlayersVolume) {
-    MovieSpec spec;
-    spec.width = 32;
-    spec.height = 16;
-    spec.frames = 3;
-    spec.channels = 2;
-    std::string path = movie("sound.mkv", spec);
+    MovieRecipe recipe;
+    recipe.width = 32;
+    recipe.height = 16;
+    recipe.frames = 3;
+    recipe.channels = 2;
+    std::string path = movie("sound.mkv", recipe);
     host::ReferenceHost& host = the_host();
     host.volume.set_volume(0, 100);
     host.volume.set_volume(1, 80);
@@ -139,7 +139,7 @@ TEST_F(MoviePlayer, SendsTheSoundToTheSinkAtThePlayersVolume) {
     ASSERT_TRUE(plugin.load(path.c_str()));
     plugin.Update();  // the per-frame update applies 80 × 100 / 100 × 50 / 100 = 40 percent
     ASSERT_TRUE(plugin.run());
-    for (int frame = 1; frame < spec.frames; ++frame) clock_.advance(40);
+    for (int frame = 1; frame < recipe.frames; ++frame) clock_.advance(40);
     ASSERT_TRUE(eventually([&] { return plugin.is_end(); }));
 
     host.volume.set_mute(1, true);
@@ -154,17 +154,17 @@ TEST_F(MoviePlayer, SendsTheSoundToTheSinkAtThePlayersVolume) {
     // next run and not sent to a closed sink.
     EXPECT_EQ(sink_.attenuations(), (std::vector<int>{-795}));
     std::vector<int16_t> samples = sink_.samples();
-    ASSERT_EQ(samples.size(), static_cast<size_t>(8000 / 25 * spec.frames * 2));
+    ASSERT_EQ(samples.size(), static_cast<size_t>(8000 / 25 * recipe.frames * 2));
     for (size_t i = 0; i < samples.size(); ++i) ASSERT_EQ(samples[i], ramp_sample(static_cast<int64_t>(i))) << i;
 }
 
 TEST_F(MoviePlayer, VolumeChangesReachAPlayingStream) {
-    MovieSpec spec;
-    spec.width = 16;
-    spec.height = 16;
-    spec.frames = 3;
-    spec.channels = 1;
-    std::string path = movie("mono.mkv", spec);
+    MovieRecipe recipe;
+    recipe.width = 16;
+    recipe.height = 16;
+    recipe.frames = 3;
+    recipe.channels = 1;
+    std::string path = movie("mono.mkv", recipe);
     CDrawPlugin plugin;
     ASSERT_TRUE(plugin.load(path.c_str()));
     ASSERT_TRUE(plugin.run());
@@ -181,11 +181,11 @@ TEST_F(MoviePlayer, VolumeChangesReachAPlayingStream) {
 }
 
 TEST_F(MoviePlayer, ASecondLoadReplacesThePlayingMovie) {
-    MovieSpec first;
+    MovieRecipe first;
     first.width = 16;
     first.height = 8;
     first.frames = 3;
-    MovieSpec second = first;
+    MovieRecipe second = first;
     second.width = 24;
     second.picture = [](int frame, int x, int y) { return pattern(frame + 5, x, y); };
     std::string a = movie("a.mkv", first), b = movie("b.mkv", second);
@@ -207,12 +207,12 @@ TEST_F(MoviePlayer, ASecondLoadReplacesThePlayingMovie) {
 // Loads, runs, draws while pictures stream and releases, again and again; under ThreadSanitizer this
 // shows any race between the streaming thread and the script thread.
 TEST_F(MoviePlayer, LoadRunReleaseLoopStaysClean) {
-    MovieSpec spec;
-    spec.width = 48;
-    spec.height = 32;
-    spec.frames = 12;
-    spec.channels = 2;
-    std::string path = movie("loop.mkv", spec);
+    MovieRecipe recipe;
+    recipe.width = 48;
+    recipe.height = 32;
+    recipe.frames = 12;
+    recipe.channels = 2;
+    std::string path = movie("loop.mkv", recipe);
     CDrawPlugin plugin;
     attach(plugin);
     sprites_.make(1, 48, 32);

@@ -54,23 +54,23 @@ AVPixelFormat format_for(const std::string& codec) {
 
 }  // namespace
 
-bool write_movie(const std::string& path, const MovieSpec& spec) {
+bool write_movie(const std::string& path, const MovieRecipe& recipe) {
     Writer w;
-    if (avformat_alloc_output_context2(&w.output, nullptr, spec.container.c_str(), path.c_str()) < 0) return false;
+    if (avformat_alloc_output_context2(&w.output, nullptr, recipe.container.c_str(), path.c_str()) < 0) return false;
     const bool global_header = w.output->oformat->flags & AVFMT_GLOBALHEADER;
 
-    const AVCodec* video_codec = avcodec_find_encoder_by_name(spec.codec.c_str());
+    const AVCodec* video_codec = avcodec_find_encoder_by_name(recipe.codec.c_str());
     if (!video_codec) return false;
     w.video = avcodec_alloc_context3(video_codec);
-    w.video_stream = spec.video ? avformat_new_stream(w.output, nullptr) : nullptr;
-    w.video->width = spec.width;
-    w.video->height = spec.height;
-    w.video->time_base = AVRational{1, spec.fps};
-    w.video->framerate = AVRational{spec.fps, 1};
-    w.video->pix_fmt = format_for(spec.codec);
+    w.video_stream = recipe.video ? avformat_new_stream(w.output, nullptr) : nullptr;
+    w.video->width = recipe.width;
+    w.video->height = recipe.height;
+    w.video->time_base = AVRational{1, recipe.fps};
+    w.video->framerate = AVRational{recipe.fps, 1};
+    w.video->pix_fmt = format_for(recipe.codec);
     w.video->gop_size = 12;
     w.video->thread_count = 1;
-    if (spec.codec == "mpeg4") w.video->bit_rate = int64_t{spec.width} * spec.height * spec.fps;  // about 1 bit a pixel
+    if (recipe.codec == "mpeg4") w.video->bit_rate = int64_t{recipe.width} * recipe.height * recipe.fps;  // about 1 bit a pixel
     if (global_header) w.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(w.video, video_codec, nullptr) < 0) return false;
     if (w.video_stream) {
@@ -78,13 +78,13 @@ bool write_movie(const std::string& path, const MovieSpec& spec) {
         w.video_stream->time_base = w.video->time_base;
     }
 
-    if (spec.channels > 0) {
+    if (recipe.channels > 0) {
         const AVCodec* pcm = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
         w.sound = avcodec_alloc_context3(pcm);
-        w.sound->sample_rate = spec.sample_rate;
+        w.sound->sample_rate = recipe.sample_rate;
         w.sound->sample_fmt = AV_SAMPLE_FMT_S16;
-        av_channel_layout_default(&w.sound->ch_layout, spec.channels);
-        w.sound->time_base = AVRational{1, spec.sample_rate};
+        av_channel_layout_default(&w.sound->ch_layout, recipe.channels);
+        w.sound->time_base = AVRational{1, recipe.sample_rate};
         if (global_header) w.sound->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (avcodec_open2(w.sound, pcm, nullptr) < 0) return false;
         w.sound_stream = avformat_new_stream(w.output, nullptr);
@@ -99,31 +99,31 @@ bool write_movie(const std::string& path, const MovieSpec& spec) {
     w.frame = av_frame_alloc();
     w.bgr = av_frame_alloc();
     w.frame->format = w.video->pix_fmt;
-    w.frame->width = spec.width;
-    w.frame->height = spec.height;
+    w.frame->width = recipe.width;
+    w.frame->height = recipe.height;
     w.bgr->format = AV_PIX_FMT_0RGB32;
-    w.bgr->width = spec.width;
-    w.bgr->height = spec.height;
+    w.bgr->width = recipe.width;
+    w.bgr->height = recipe.height;
     if (av_frame_get_buffer(w.frame, 0) < 0 || av_frame_get_buffer(w.bgr, 0) < 0) return false;
-    w.scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_0RGB32, spec.width, spec.height, w.video->pix_fmt,
+    w.scaler = sws_getContext(recipe.width, recipe.height, AV_PIX_FMT_0RGB32, recipe.width, recipe.height, w.video->pix_fmt,
                               SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     if (!w.scaler) return false;
 
-    const int samples_per_frame = spec.sample_rate / spec.fps;
+    const int samples_per_frame = recipe.sample_rate / recipe.fps;
     int64_t sample_index = 0;
-    for (int f = 0; f < spec.frames; ++f) {
+    for (int f = 0; f < recipe.frames; ++f) {
         if (av_frame_make_writable(w.bgr) < 0 || av_frame_make_writable(w.frame) < 0) return false;
-        for (int y = 0; y < spec.height; ++y) {
+        for (int y = 0; y < recipe.height; ++y) {
             uint8_t* row = w.bgr->data[0] + static_cast<ptrdiff_t>(y) * w.bgr->linesize[0];
-            for (int x = 0; x < spec.width; ++x) {
-                Bgr c = spec.picture(f, x, y);
+            for (int x = 0; x < recipe.width; ++x) {
+                Bgr c = recipe.picture(f, x, y);
                 row[4 * x] = c.b;
                 row[4 * x + 1] = c.g;
                 row[4 * x + 2] = c.r;
                 row[4 * x + 3] = 0;
             }
         }
-        sws_scale(w.scaler, w.bgr->data, w.bgr->linesize, 0, spec.height, w.frame->data, w.frame->linesize);
+        sws_scale(w.scaler, w.bgr->data, w.bgr->linesize, 0, recipe.height, w.frame->data, w.frame->linesize);
         w.frame->pts = f;
         if (w.video_stream && (avcodec_send_frame(w.video, w.frame) < 0 || !w.drain(w.video, w.video_stream)))
             return false;
@@ -131,15 +131,15 @@ bool write_movie(const std::string& path, const MovieSpec& spec) {
         if (w.sound) {
             AVFrame* block = av_frame_alloc();
             block->format = AV_SAMPLE_FMT_S16;
-            block->sample_rate = spec.sample_rate;
+            block->sample_rate = recipe.sample_rate;
             av_channel_layout_copy(&block->ch_layout, &w.sound->ch_layout);
             block->nb_samples = samples_per_frame;
             bool ok = av_frame_get_buffer(block, 0) >= 0;
             if (ok) {
                 auto* out = reinterpret_cast<int16_t*>(block->data[0]);
-                for (int i = 0; i < samples_per_frame * spec.channels; ++i) out[i] = spec.sample(sample_index + i);
-                block->pts = sample_index / spec.channels;
-                sample_index += int64_t{samples_per_frame} * spec.channels;
+                for (int i = 0; i < samples_per_frame * recipe.channels; ++i) out[i] = recipe.sample(sample_index + i);
+                block->pts = sample_index / recipe.channels;
+                sample_index += int64_t{samples_per_frame} * recipe.channels;
                 ok = avcodec_send_frame(w.sound, block) >= 0 && w.drain(w.sound, w.sound_stream);
             }
             av_frame_free(&block);

@@ -12,7 +12,7 @@ struct Bgr {
     bool operator==(const Bgr&) const = default;
 };
 
-struct MovieSpec {
+struct MovieRecipe {
     // "matroska" with "ffv1" keeps every colour exactly; "avi" with "mpeg4" is lossy.
     std::string container = "matroska";
     std::string codec = "ffv1";
@@ -29,6 +29,6 @@ struct MovieSpec {
 };
 
 // Writes the movie; false when FFmpeg refuses any step.
-bool write_movie(const std::string& path, const MovieSpec& spec);
+bool write_movie(const std::string& path, const MovieRecipe& recipe);
 
 }  // namespace test_support
