@@ -187,7 +187,7 @@ private:
     Log& log_;
 };
 
-class FakeArchive : public Counted<IVLTFile> {
+class FakeArchive final : public Counted<IVLTFile> {
 public:
     explicit FakeArchive(std::string name) : name_(std::move(name)) {}
     IMemory* Load(int) override { return nullptr; }
