@@ -1,6 +1,9 @@
 #include "platform/message_box.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <mutex>
 
 #include "platform/codepage.h"
@@ -44,6 +47,20 @@ MessageBoxAnswer message_box(const MessageBoxRequest& request) {
         current = sink();
     }
     return current ? current(request) : write_to_stderr(request);
+}
+
+void show_formatted_box(const char* title, bool foreground, std::size_t buffer_size, const char* format,
+                        va_list args) {
+    std::string text(buffer_size, '\0');
+    const int length = std::vsnprintf(text.data(), buffer_size, format, args);
+    text.resize(length < 0 ? 0 : std::min(static_cast<std::size_t>(length), buffer_size - 1));
+    MessageBoxRequest request;
+    request.has_title = true;
+    request.title = title;
+    request.text = std::move(text);
+    request.topmost = true;
+    request.foreground = foreground;
+    message_box(request);
 }
 
 }  // namespace platform
