@@ -584,9 +584,11 @@ bool DeviceCore::read_surface(IDirect3DSurface9* surface, Image& out) {
     if (!s->is_depth()) renderer_->download(*s);
     out.width = s->width();
     out.height = s->height();
-    out.pixels.assign(s->pixels(), s->pixels() + size_t(s->width()) * s->height());
-    if (s->desc().format == dx::kFormatX8R8G8B8)
-        for (uint32_t& p : out.pixels) p |= 0xFF000000u;
+    const size_t count = size_t(s->width()) * s->height();
+    out.pixels.resize(count);
+    const uint32_t alpha = s->desc().format == dx::kFormatX8R8G8B8 ? 0xFF000000u : 0;
+    const uint32_t* from = s->pixels();
+    for (size_t i = 0; i < count; ++i) out.pixels[i] = from[i] | alpha;
     return true;
 }
 

@@ -59,7 +59,10 @@ Image draw_scene(uint32_t seed, bool fast) {
         const float x = float(int(rng() % 80) - 10), y = float(int(rng() % 50) - 8);
         const float u0 = float(rng() % 2) / float(tw), v0 = float(rng() % 2) / float(th);
         const float u1 = u0 + float(w) / float(tw), v1 = v0 + float(h) / float(th);
-        const uint32_t c = biased_pixel(rng);
+        // White and opaque vertex colours take rows of their own.
+        uint32_t c = biased_pixel(rng);
+        if (rng() % 4 == 0) c |= 0x00FFFFFFu;
+        if (rng() % 2 == 0) c |= 0xFF000000u;
         const dx::TransformedVertex v[4] = {{x - 0.5f, y - 0.5f, 0.5f, 1, c, u0, v0},
                                             {x + w - 0.5f, y - 0.5f, 0.5f, 1, c, u1, v0},
                                             {x - 0.5f, y + h - 0.5f, 0.5f, 1, c, u0, v1},

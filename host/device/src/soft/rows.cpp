@@ -1,5 +1,7 @@
 #include "rows.h"
 
+#include <emmintrin.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -7,39 +9,58 @@
 namespace host::device::soft {
 namespace {
 
-// Where a channel of the stage output comes from.
+// Where a channel of the stage output comes from. The rows work on 16-bit lanes (SSE2, which
+// every x86-64 processor has), two pixels to a register.
 enum class Source { kTexture, kDiffuse, kModulate };
 
-// round(x / 255) for x up to 255 * 255, in a form the vectorizer takes.
-inline uint32_t div255(uint32_t x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
+// round(x / 255) in each 16-bit lane, for x up to 255 * 255: (x + 128 + ((x + 128) >> 8)) >> 8,
+// the same value as the reference's (x + 127) / 255.
+inline __m128i div255(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels widened to 16-bit lanes (blue, green, red, alpha, blue, ...).
+template <Source kColor, Source kAlpha, bool kOver>
+inline __m128i shade_two(__m128i texel, __m128i diffuse, __m128i dest, __m128i color_lanes) {
+    __m128i color = texel, alpha = texel;
+    if constexpr (kColor == Source::kDiffuse) color = diffuse;
+    if constexpr (kColor == Source::kModulate) color = div255(_mm_mullo_epi16(texel, diffuse));
+    if constexpr (kAlpha == Source::kDiffuse) alpha = diffuse;
+    if constexpr (kAlpha == Source::kModulate) alpha = div255(_mm_mullo_epi16(texel, diffuse));
+    __m128i out = _mm_or_si128(_mm_and_si128(color_lanes, color), _mm_andnot_si128(color_lanes, alpha));
+    if constexpr (kOver) {
+        // Source-over on all four channels, alpha included.
+        __m128i a = _mm_shufflelo_epi16(out, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+        out = div255(_mm_add_epi16(_mm_mullo_epi16(out, a), _mm_mullo_epi16(dest, ia)));
+    }
+    return out;
 }
 
 template <Source kColor, Source kAlpha, bool kOver>
 void row(uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse, uint32_t alpha_or) {
-    const uint32_t db = diffuse & 0xFF, dg = (diffuse >> 8) & 0xFF, dr = (diffuse >> 16) & 0xFF, da = diffuse >> 24;
-    for (int i = 0; i < n; ++i) {
-        const uint32_t t = src[i] | alpha_or;
-        uint32_t b = t & 0xFF, g = (t >> 8) & 0xFF, r = (t >> 16) & 0xFF, a = t >> 24;
-        if constexpr (kColor == Source::kDiffuse) {
-            b = db, g = dg, r = dr;
-        } else if constexpr (kColor == Source::kModulate) {
-            b = div255(b * db), g = div255(g * dg), r = div255(r * dr);
-        }
-        if constexpr (kAlpha == Source::kDiffuse) {
-            a = da;
-        } else if constexpr (kAlpha == Source::kModulate) {
-            a = div255(a * da);
-        }
-        if constexpr (kOver) {
-            const uint32_t d = dst[i], ia = 255 - a;
-            b = div255(b * a + (d & 0xFF) * ia);
-            g = div255(g * a + ((d >> 8) & 0xFF) * ia);
-            r = div255(r * a + ((d >> 16) & 0xFF) * ia);
-            a = div255(a * a + (d >> 24) * ia);
-        }
-        dst[i] = a << 24 | r << 16 | g << 8 | b;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d = _mm_unpacklo_epi8(_mm_set1_epi32(int(diffuse)), zero);
+    const __m128i color_lanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alpha_or4 = _mm_set1_epi32(int(alpha_or));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i t = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), alpha_or4);
+        const __m128i old = kOver ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)) : zero;
+        const __m128i lo = shade_two<kColor, kAlpha, kOver>(_mm_unpacklo_epi8(t, zero), d,
+                                                            _mm_unpacklo_epi8(old, zero), color_lanes);
+        const __m128i hi = shade_two<kColor, kAlpha, kOver>(_mm_unpackhi_epi8(t, zero), d,
+                                                            _mm_unpackhi_epi8(old, zero), color_lanes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+    for (; i < n; ++i) {
+        const __m128i t = _mm_cvtsi32_si128(int(src[i] | alpha_or));
+        const __m128i old = _mm_cvtsi32_si128(int(dst[i]));
+        const __m128i out = shade_two<kColor, kAlpha, kOver>(_mm_unpacklo_epi8(t, zero), d,
+                                                             _mm_unpacklo_epi8(old, zero), color_lanes);
+        dst[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
     }
 }
 
@@ -103,12 +124,21 @@ bool fast_rows_enabled() {
     return v == 1;
 }
 
-FastRow fast_row(const DrawState& s) {
+FastRow fast_row(const DrawState& s, uint32_t diffuse, bool opaque_texture, uint32_t& alpha_or) {
     if (!fast_rows_enabled()) return nullptr;
     Source color, alpha;
     if (!source_of(s.color_op, s.color_arg1, s.color_arg2, color) ||
         !source_of(s.alpha_op, s.alpha_arg1, s.alpha_arg2, alpha))
         return nullptr;
+    alpha_or = opaque_texture ? 0xFF000000u : 0;
+    // White leaves a product unchanged (round(t * 255 / 255) = t), and an alpha of 255 taken from
+    // the colour is the texel's alpha forced to 255: the common sprite needs no multiplication.
+    if (color == Source::kModulate && (diffuse & 0x00FFFFFFu) == 0x00FFFFFFu) color = Source::kTexture;
+    if (alpha == Source::kModulate && (diffuse >> 24) == 255) alpha = Source::kTexture;
+    if (alpha == Source::kDiffuse && (diffuse >> 24) == 255) {
+        alpha = Source::kTexture;
+        alpha_or = 0xFF000000u;
+    }
     // Blending off, or (SrcBlend, DestBlend) = (ONE, ZERO), writes the stage output as it is.
     const bool plain = !s.blend || (s.src_blend == dx::kBlendOne && s.dest_blend == dx::kBlendZero);
     const bool over = s.blend && s.src_blend == dx::kBlendSrcAlpha && s.dest_blend == dx::kBlendInvSrcAlpha;
