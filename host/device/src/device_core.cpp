@@ -423,8 +423,12 @@ DxResult DeviceCore::Clear(uint32_t rect_count, const dx::Rect* rects, uint32_t 
         if (!clipped.empty()) renderer_->fill(*render_target_, clipped, argb);
     }
     if (flags & dx::kClearZBuffer) {
-        clip_to(*depth_);
         const auto value = uint32_t(std::lround(double(z) * 65535.0));
+        if (rect_count == 0) {
+            depth_->fill_later(value);
+            return DxResult::kOk;
+        }
+        clip_to(*depth_);
         for (const dx::Rect& r : clipped)
             for (int y = r.top; y < r.bottom; ++y) std::fill(depth_->row(y) + r.left, depth_->row(y) + r.right, value);
     }

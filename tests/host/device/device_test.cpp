@@ -138,6 +138,22 @@ TEST_P(DeviceTest, ClearRectanglesAreClipped) {
     }, 0);
 }
 
+// Depth reads back as depth × 65535, after a whole clear and after a clear of one rectangle.
+TEST_P(DeviceTest, DepthClears) {
+    IDirect3DSurface9* depth = nullptr;
+    ASSERT_EQ(device_->GetDepthStencilSurface(&depth), DxResult::kOk);
+    ASSERT_EQ(device_->Clear(0, nullptr, dx::kClearZBuffer, 0, 0.5f, 0), DxResult::kOk);
+    const dx::Rect r{1, 1, 3, 2};
+    ASSERT_EQ(device_->Clear(1, &r, dx::kClearZBuffer, 0, 0.25f, 0), DxResult::kOk);
+    Image image;
+    ASSERT_TRUE(device_->read_surface(depth, image));
+    EXPECT_EQ(image.at(0, 0), 32768u);
+    EXPECT_EQ(image.at(2, 1), 16384u);
+    EXPECT_EQ(image.at(3, 1), 32768u);
+    EXPECT_EQ(device_->Clear(0, nullptr, dx::kClearZBuffer, 0, 1.5f, 0), DxResult::kInvalidCall);
+    depth->Release();
+}
+
 // Drawing into a texture's level, then back on the back buffer with that texture.
 TEST_P(DeviceTest, RenderTargetSwitch) {
     IDirect3DTexture9* rt = nullptr;

@@ -18,7 +18,8 @@ int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
 // A texel coordinate in 32.32 fixed point; NaN reads as 0.
 Fixed to_fixed(double texels) {
     if (!(texels == texels)) return 0;
-    return Fixed(std::llround(std::clamp(texels, -kTexelLimit, kTexelLimit) * double(kFixedOne)));
+    const double scaled = std::clamp(texels, -kTexelLimit, kTexelLimit) * double(kFixedOne);
+    return Fixed(scaled + (scaled < 0 ? -0.5 : 0.5));  // to nearest, halves away from zero
 }
 
 // An attribute as a plane over the screen: value(x, y) = at0 + ddx (x - x0) + ddy (y - y0).

@@ -1,68 +1,13 @@
 #include "rows.h"
 
-#include <emmintrin.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 
+#include "rows_detail.h"
+
 namespace host::device::soft {
 namespace {
-
-// Where a channel of the stage output comes from. The rows work on 16-bit lanes (SSE2, which
-// every x86-64 processor has), two pixels to a register.
-enum class Source { kTexture, kDiffuse, kModulate };
-
-// round(x / 255) in each 16-bit lane, for x up to 255 * 255: (x + 128 + ((x + 128) >> 8)) >> 8,
-// the same value as the reference's (x + 127) / 255.
-inline __m128i div255(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
-
-// Two pixels widened to 16-bit lanes (blue, green, red, alpha, blue, ...).
-template <Source kColor, Source kAlpha, bool kOver>
-inline __m128i shade_two(__m128i texel, __m128i diffuse, __m128i dest, __m128i color_lanes) {
-    __m128i color = texel, alpha = texel;
-    if constexpr (kColor == Source::kDiffuse) color = diffuse;
-    if constexpr (kColor == Source::kModulate) color = div255(_mm_mullo_epi16(texel, diffuse));
-    if constexpr (kAlpha == Source::kDiffuse) alpha = diffuse;
-    if constexpr (kAlpha == Source::kModulate) alpha = div255(_mm_mullo_epi16(texel, diffuse));
-    __m128i out = _mm_or_si128(_mm_and_si128(color_lanes, color), _mm_andnot_si128(color_lanes, alpha));
-    if constexpr (kOver) {
-        // Source-over on all four channels, alpha included.
-        __m128i a = _mm_shufflelo_epi16(out, _MM_SHUFFLE(3, 3, 3, 3));
-        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-        const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
-        out = div255(_mm_add_epi16(_mm_mullo_epi16(out, a), _mm_mullo_epi16(dest, ia)));
-    }
-    return out;
-}
-
-template <Source kColor, Source kAlpha, bool kOver>
-void row(uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse, uint32_t alpha_or) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i d = _mm_unpacklo_epi8(_mm_set1_epi32(int(diffuse)), zero);
-    const __m128i color_lanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    const __m128i alpha_or4 = _mm_set1_epi32(int(alpha_or));
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i t = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), alpha_or4);
-        const __m128i old = kOver ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)) : zero;
-        const __m128i lo = shade_two<kColor, kAlpha, kOver>(_mm_unpacklo_epi8(t, zero), d,
-                                                            _mm_unpacklo_epi8(old, zero), color_lanes);
-        const __m128i hi = shade_two<kColor, kAlpha, kOver>(_mm_unpackhi_epi8(t, zero), d,
-                                                            _mm_unpackhi_epi8(old, zero), color_lanes);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
-    }
-    for (; i < n; ++i) {
-        const __m128i t = _mm_cvtsi32_si128(int(src[i] | alpha_or));
-        const __m128i old = _mm_cvtsi32_si128(int(dst[i]));
-        const __m128i out = shade_two<kColor, kAlpha, kOver>(_mm_unpacklo_epi8(t, zero), d,
-                                                             _mm_unpacklo_epi8(old, zero), color_lanes);
-        dst[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
-    }
-}
 
 // The texture as it is: a copy.
 void copy_row(uint32_t* dst, const uint32_t* src, int n, uint32_t, uint32_t alpha_or) {
@@ -88,44 +33,30 @@ bool source_of(dx::TextureOp op, dx::TextureArg arg1, dx::TextureArg arg2, Sourc
     return false;
 }
 
-template <Source kColor, bool kOver>
-FastRow by_alpha(Source alpha) {
-    switch (alpha) {
-    case Source::kTexture: return row<kColor, Source::kTexture, kOver>;
-    case Source::kDiffuse: return row<kColor, Source::kDiffuse, kOver>;
-    case Source::kModulate: return row<kColor, Source::kModulate, kOver>;
-    }
-    return nullptr;
-}
+std::atomic<int> widest{-1};  // -1: not yet read from the environment
 
-template <bool kOver>
-FastRow by_color(Source color, Source alpha) {
-    switch (color) {
-    case Source::kTexture: return by_alpha<Source::kTexture, kOver>(alpha);
-    case Source::kDiffuse: return by_alpha<Source::kDiffuse, kOver>(alpha);
-    case Source::kModulate: return by_alpha<Source::kModulate, kOver>(alpha);
-    }
-    return nullptr;
+bool processor_has_avx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
 }
-
-std::atomic<int> enabled{-1};  // -1: not yet read from the environment
 
 }  // namespace
 
-void set_fast_rows(bool on) { enabled.store(on ? 1 : 0); }
+void limit_row_path(RowPath path) { widest.store(int(path)); }
 
-bool fast_rows_enabled() {
-    int v = enabled.load();
+RowPath row_path_limit() {
+    int v = widest.load();
     if (v < 0) {
         const char* env = std::getenv("VK_GRAPH_REFERENCE");
-        v = env && std::strcmp(env, "1") == 0 ? 0 : 1;
-        enabled.store(v);
+        v = int(env && std::strcmp(env, "1") == 0 ? RowPath::kReference : RowPath::kAvx2);
+        widest.store(v);
     }
-    return v == 1;
+    return RowPath(v);
 }
 
 FastRow fast_row(const DrawState& s, uint32_t diffuse, bool opaque_texture, uint32_t& alpha_or) {
-    if (!fast_rows_enabled()) return nullptr;
+    const RowPath path = row_path_limit();
+    if (path == RowPath::kReference) return nullptr;
     Source color, alpha;
     if (!source_of(s.color_op, s.color_arg1, s.color_arg2, color) ||
         !source_of(s.alpha_op, s.alpha_arg1, s.alpha_arg2, alpha))
@@ -143,9 +74,9 @@ FastRow fast_row(const DrawState& s, uint32_t diffuse, bool opaque_texture, uint
     const bool plain = !s.blend || (s.src_blend == dx::kBlendOne && s.dest_blend == dx::kBlendZero);
     const bool over = s.blend && s.src_blend == dx::kBlendSrcAlpha && s.dest_blend == dx::kBlendInvSrcAlpha;
     if (plain && color == Source::kTexture && alpha == Source::kTexture) return copy_row;
-    if (plain) return by_color<false>(color, alpha);
-    if (over) return by_color<true>(color, alpha);
-    return nullptr;
+    if (!plain && !over) return nullptr;
+    if (path == RowPath::kAvx2 && processor_has_avx2()) return avx2_row(color, alpha, over);
+    return sse2_row(color, alpha, over);
 }
 
 }  // namespace host::device::soft
