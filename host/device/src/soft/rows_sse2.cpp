@@ -33,7 +33,12 @@ inline __m128i shade_two(__m128i texel, __m128i diffuse, __m128i dest, __m128i c
 }
 
 template <Source kColor, Source kAlpha, bool kOver>
-void row(uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse, uint32_t alpha_or) {
+struct Row {
+    static void run(uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse, uint32_t alpha_or);
+};
+
+template <Source kColor, Source kAlpha, bool kOver>
+void Row<kColor, kAlpha, kOver>::run(uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse, uint32_t alpha_or) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i d = _mm_unpacklo_epi8(_mm_set1_epi32(int(diffuse)), zero);
     const __m128i color_lanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
@@ -57,30 +62,10 @@ void row(uint32_t* dst, const uint32_t* src, int n, uint32_t diffuse, uint32_t a
     }
 }
 
-template <Source kColor, bool kOver>
-FastRow by_alpha(Source alpha) {
-    switch (alpha) {
-    case Source::kTexture: return row<kColor, Source::kTexture, kOver>;
-    case Source::kDiffuse: return row<kColor, Source::kDiffuse, kOver>;
-    case Source::kModulate: return row<kColor, Source::kModulate, kOver>;
-    }
-    return nullptr;
-}
-
-template <bool kOver>
-FastRow by_color(Source color, Source alpha) {
-    switch (color) {
-    case Source::kTexture: return by_alpha<Source::kTexture, kOver>(alpha);
-    case Source::kDiffuse: return by_alpha<Source::kDiffuse, kOver>(alpha);
-    case Source::kModulate: return by_alpha<Source::kModulate, kOver>(alpha);
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 FastRow sse2_row(Source color, Source alpha, bool over) {
-    return over ? by_color<true>(color, alpha) : by_color<false>(color, alpha);
+    return pick_row<Row>(color, alpha, over);
 }
 
 }  // namespace host::device::soft
