@@ -220,6 +220,15 @@ TEST_P(DeviceTest, StretchRectCopiesAndScales) {
     EXPECT_EQ(image.at(1, 1), colours[1]);
     EXPECT_EQ(image.at(2, 2), colours[0]);
 
+    // LINEAR weighs texels of the source rectangle only: the green quarter doubled stays green to
+    // its edges, next to red and blue ones.
+    const dx::Rect doubled{4, 4, 8, 8};
+    ASSERT_EQ(device_->StretchRect(small, &from, big, &doubled, dx::kFilterLinear), DxResult::kOk);
+    ASSERT_TRUE(device_->read_surface(big, image));
+    expect_image(image, [&](int x, int y) {
+        return x >= 4 && y >= 4 ? colours[1] : image.at(x, y);
+    }, tolerance(true));
+
     EXPECT_EQ(device_->StretchRect(small, nullptr, small, nullptr, dx::kFilterPoint), DxResult::kInvalidCall);
     const dx::Rect outside{0, 0, 5, 4};
     EXPECT_EQ(device_->StretchRect(small, &outside, big, nullptr, dx::kFilterPoint), DxResult::kInvalidCall);
