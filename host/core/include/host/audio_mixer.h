@@ -65,9 +65,12 @@ public:
     uint64_t frames_rendered() const { return frames_rendered_; }
 
 private:
-    class StreamVoice;
+    struct Stream {
+        int id;
+        std::unique_ptr<Voice> voice;
+    };
     std::vector<Voice*> voices_;
-    std::vector<std::unique_ptr<StreamVoice>> streams_;
+    std::vector<Stream> streams_;
     std::vector<float> accumulator_;
     AudioSink* sink_ = nullptr;
     int next_stream_id_ = 1;
