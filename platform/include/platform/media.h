@@ -84,6 +84,12 @@ public:
 // A new graph; null when the pipeline is unavailable (fault point "platform.MediaGraph").
 std::unique_ptr<MediaGraph> create_media_graph();
 
+// Waits until every running stream has delivered what is due at the clock's present time: each is
+// stopped, at its end, or waiting for a picture that is not yet due. On a stepped clock this makes
+// what a movie has shown at a given time certain. False when `timeout_ms` of real time passed
+// first; the limit only turns a stream that hangs into a failure.
+bool wait_for_streams(uint32_t timeout_ms);
+
 // The sink that movie sound goes to; null (the default) plays movies silent. The sink is borrowed
 // and must outlive every graph that runs while it is set.
 void set_audio_sink(IAudioSink* sink);
