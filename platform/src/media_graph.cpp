@@ -170,7 +170,7 @@ private:
         std::vector<int16_t> sound;
         for (;;) {
             auto event = media::MovieDecoder::Event::kPicture;
-            if (!picture_pending_) event = decoder_->next(picture_, picture_time_ms_, sound);
+            if (!picture_pending_) event = decoder_->next(picture_time_ms_, sound);
             picture_pending_ = false;
             if (event == media::MovieDecoder::Event::kEnd) {
                 renderer_->end_of_stream();
@@ -187,7 +187,8 @@ private:
                 resume_ms_ = picture_time_ms_;
                 break;
             }
-            renderer_->render_sample(picture_.data(), picture_.size());
+            renderer_->render_sample(
+                [this](uint8_t* frame, size_t size) { return decoder_->convert_picture(frame, size); });
             resume_ms_ = picture_time_ms_;
         }
         close_sink();
@@ -201,7 +202,6 @@ private:
     // Touched by the streaming thread only while it runs: where the stream has got to, and a picture
     // decoded but not yet shown when it was stopped.
     int64_t resume_ms_ = 0;
-    std::vector<uint8_t> picture_;
     int64_t picture_time_ms_ = 0;
     bool picture_pending_ = false;
 
