@@ -45,6 +45,8 @@ void PcmVoice::mix_into(float* out, size_t frames) {
     while (produced < frames) {
         if (pending_.empty()) fill_pending(static_cast<size_t>(std::max(1.0, (frames - produced) / ratio + 16)));
         const bool ended = pending_.empty();
+        // A gap in a live stream: the converter keeps its state for the samples still to come.
+        if (ended && stream_->more_to_come()) return;
         buffer_.resize((frames - produced) * 2);
         SRC_DATA data{};
         data.data_in = pending_.data();

@@ -22,6 +22,7 @@ StreamSink::~StreamSink() { mixer().remove(this); }
 bool StreamSink::Open(int sample_rate, int channels) {
     if (sample_rate < 1 || sample_rate > kMaxRate || channels < 1 || channels > 2) return false;
     std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
     if (sample_rate != rate_ || channels != channels_) {
         queue_.clear();
         rate_ = sample_rate;
@@ -47,7 +48,15 @@ void StreamSink::SetAttenuation(int hundredths_db) {
     gain_ = gain;
 }
 
-void StreamSink::Close() {}
+void StreamSink::Close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = false;
+}
+
+bool StreamSink::more_to_come() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return open_;
+}
 
 size_t StreamSink::queued_frames() const {
     std::lock_guard<std::mutex> lock(mutex_);

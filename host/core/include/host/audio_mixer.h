@@ -36,6 +36,9 @@ public:
     virtual int rate() const = 0;
     virtual int channels() const = 0;
     virtual size_t read(int16_t* out, size_t frames) = 0;
+    // True while more may still come after read() ran dry (a live stream): the mixer then plays
+    // silence for the gap instead of finishing the stream's conversion.
+    virtual bool more_to_come() const { return false; }
 };
 
 class Mixer {

@@ -49,10 +49,12 @@ private:
     int rate() const override { return voice_rate_; }
     int channels() const override { return voice_channels_; }
     size_t read(int16_t* out, size_t frames) override;
+    bool more_to_come() const override;
 
     mutable std::mutex mutex_;
     int rate_ = 0;      // of the stream last opened; 0 before any
     int channels_ = 0;
+    bool open_ = false;  // between Open and Close: samples may still come
     uint64_t format_generation_ = 0;  // counts the format changes
     std::deque<int16_t> queue_;       // interleaved samples of the current format
     float gain_ = 1.0f;
