@@ -15,6 +15,9 @@ namespace cinevane {
 namespace {
 
 constexpr size_t kMaxPathUnits = 260;  // UTF-16 units, terminator included
+// A frame buffer kept between movies up to a 1920 × 1080 picture and a little more; a larger one is
+// freed with its movie rather than held while no movie plays.
+constexpr size_t kMaxSpareFrameBytes = size_t{8} << 20;
 
 }  // namespace
 
@@ -58,7 +61,7 @@ bool CDrawPlugin::build(const char* path) {
         show_message("IMediaControlの作成に失敗しました");
         return false;
     }
-    if (!platform::should_fail("Cinevane.new.CSurfaceRenderer")) renderer_.reset(new (std::nothrow) CSurfaceRenderer);
+    if (!platform::should_fail("Cinevane.new.CSurfaceRenderer")) renderer_.reset(new (std::nothrow) CSurfaceRenderer(std::move(spare_frame_)));
     if (!renderer_) {
         show_message("サーフェスレンダラの作成に失敗しました");
         return false;
@@ -114,6 +117,10 @@ void CDrawPlugin::release_movie() {
     if (graph_ && renderer_) graph_->remove_renderer(renderer_.get());
     // The graph goes first: its streaming thread is joined before the renderer it fed is freed.
     graph_.reset();
+    if (renderer_) {
+        FrameBytes bytes = renderer_->take_bytes();
+        if (bytes.capacity <= kMaxSpareFrameBytes) spare_frame_ = std::move(bytes);
+    }
     renderer_.reset();
 }
 

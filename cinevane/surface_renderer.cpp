@@ -1,7 +1,7 @@
 #include "cinevane/surface_renderer.h"
 
-#include <cstring>
 #include <limits>
+#include <new>
 
 #include "cinevane/frame_copy.h"
 
@@ -24,8 +24,17 @@ bool CSurfaceRenderer::check_media_type(const platform::VideoMediaType& type) {
 bool CSurfaceRenderer::set_media_type(const platform::VideoMediaType& type) {
     if (!check_media_type(type)) return false;
     const int64_t stride = platform::rgb24_stride(type.width);
+    const size_t size = static_cast<size_t>(stride * type.height);
     std::lock_guard<std::mutex> lock(mutex_);
-    frame_.assign(static_cast<size_t>(stride * type.height), 0);
+    // Not cleared: nothing is read from the buffer before a whole picture was written into it.
+    if (frame_.capacity < size) {
+        frame_ = {};
+        frame_size_ = 0;
+        frame_.data.reset(new (std::nothrow) uint8_t[size]);
+        if (!frame_.data) return false;
+        frame_.capacity = size;
+    }
+    frame_size_ = size;
     new_frame_ = false;
     width_ = type.width;
     height_ = type.height;
@@ -33,11 +42,11 @@ bool CSurfaceRenderer::set_media_type(const platform::VideoMediaType& type) {
     return true;
 }
 
-void CSurfaceRenderer::render_sample(const uint8_t* data, size_t size) {
+void CSurfaceRenderer::render_sample(const platform::SampleWriter& write) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!data || frame_.empty() || size < frame_.size()) return;  // not a whole picture: ignored
-    std::memcpy(frame_.data(), data, frame_.size());
-    new_frame_ = true;
+    if (frame_size_ == 0) return;  // no format yet: nothing to write into
+    // A writer that fails may have left part of a picture behind, so whatever was pending goes too.
+    new_frame_ = write(frame_.data.get(), frame_size_);
 }
 
 void CSurfaceRenderer::end_of_stream() { ended_.store(true); }
@@ -49,11 +58,19 @@ bool CSurfaceRenderer::has_new_frame() {
 
 bool CSurfaceRenderer::draw_into(ISurface& surface) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (frame_.empty() || !surface_fits(surface, width_, height_)) return false;
-    copy_picture(frame_.data(), stride_, width_, height_, surface);
+    if (frame_size_ == 0 || !surface_fits(surface, width_, height_)) return false;
+    if (!new_frame_) return true;  // the surface keeps the picture it has
+    copy_picture(frame_.data.get(), stride_, width_, height_, surface);
     new_frame_ = false;
     if (frames_delivered_ < std::numeric_limits<int>::max()) ++frames_delivered_;
     return true;
+}
+
+FrameBytes CSurfaceRenderer::take_bytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    frame_size_ = 0;
+    new_frame_ = false;
+    return std::move(frame_);
 }
 
 }  // namespace cinevane

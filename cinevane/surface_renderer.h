@@ -5,8 +5,8 @@
 // never receives half of one picture and half of the next.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <vector>
 
 #include "interfaces/surface.h"
 #include "platform/media.h"
@@ -15,21 +15,36 @@ namespace cinevane {
 
 inline constexpr const char* kRendererName = "SurfaceRenderer";
 
+// The bytes of a frame buffer, handed from one renderer to the next: a buffer of megabytes freed
+// and allocated again would be faulted in page by page for every movie.
+struct FrameBytes {
+    std::unique_ptr<uint8_t[]> data;
+    size_t capacity = 0;
+};
+
 class CSurfaceRenderer : public platform::VideoRenderer {
 public:
+    // `recycled`: a buffer of an earlier renderer, used when the picture fits in it.
+    explicit CSurfaceRenderer(FrameBytes recycled = {}) : frame_(std::move(recycled)) {}
+
     // Uncompressed 24-bit RGB video with bottom-up rows, and a size whose frame fits in memory.
     bool check_media_type(const platform::VideoMediaType& type) override;
     bool set_media_type(const platform::VideoMediaType& type) override;
-    void render_sample(const uint8_t* data, size_t size) override;
+    // The picture is written into the frame buffer under the lock, so Draw waits at most for one
+    // picture's conversion and never sees half of one.
+    void render_sample(const platform::SampleWriter& write) override;
     void end_of_stream() override;
 
     bool has_new_frame();
     // Copies the pending picture into the surface, counts it and clears the flag; false (the picture
-    // stays pending) when the surface does not fit it or there is no picture format yet.
+    // stays pending) when the surface does not fit it or there is no picture format yet. Without a
+    // pending picture the surface is left as it is: true.
     bool draw_into(ISurface& surface);
 
     bool ended() const { return ended_.load(); }
     int frames_delivered() const { return frames_delivered_; }  // script thread only
+    // The frame buffer, for the next renderer; once the stream is stopped and nothing writes.
+    FrameBytes take_bytes();
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -39,7 +54,8 @@ private:
     int64_t stride_ = 0;
 
     std::mutex mutex_;
-    std::vector<uint8_t> frame_;  // stride × height bytes, bottom-up
+    FrameBytes frame_;       // at least frame_size_ bytes
+    size_t frame_size_ = 0;  // stride × height bytes, bottom-up; 0 until a format is set
     bool new_frame_ = false;
 
     int frames_delivered_ = 0;

@@ -18,4 +18,7 @@ cmake --build "$root/build/normal" -j "$(nproc)" --target vesper-play make-demo-
 # The sound scene: a sound effect and music made by the same generator, mixed into a WAV file.
 "$root/build/normal/bin/vesper-play" "$root/examples/demo/sound.scene" \
   --assets "$root/build/demo-assets" --out "$root/build/demo-out" --audio-out "$root/build/demo-out/sound.wav"
+# The movie scene plays movie/demo.mkv, a path relative to the current folder as a game's is.
+(cd "$root/build/demo-assets" && "$root/build/normal/bin/vesper-play" "$root/examples/demo/movie.scene" \
+  --assets . --out "$root/build/demo-out" --audio-out "$root/build/demo-out/movie.wav")
 echo "demo finished; frames are in $root/build/demo-out/, the sound scene's mix in $root/build/demo-out/sound.wav"

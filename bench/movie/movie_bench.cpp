@@ -1,8 +1,14 @@
 // A 1280 × 720 movie decoded, converted and drawn into a sprite by the movie player, beside FFmpeg
-// decoding and converting the same file to 24-bit rows alone. The frames-per-second counters compare
-// the two (every picture of the movie is decoded and converted in both) and show whether playback
-// keeps up with a 30 frames a second movie.
+// decoding and converting the same file to 24-bit rows alone. Every picture of the movie is decoded
+// and converted in both. Counters:
+//   frames_per_second      pictures a second of wall time, the two compared (the player's target:
+//                          at least 1 / 1.2 of FFmpeg's)
+//   frames_per_cpu_second  pictures a second of the process's processor time, all threads summed:
+//                          at or above 30, one core keeps up with a 30 frames a second movie
+//   realtime_on_one_core   frames_per_cpu_second / 30
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -29,6 +35,21 @@ extern "C" {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720, kFrames = 60, kFps = 25;
+constexpr double kRealTimeFps = 30;
+
+// Processor time of the whole process (every thread), in seconds.
+double process_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void set_counters(benchmark::State& state, int64_t frames, double cpu_seconds) {
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    const double per_cpu_second = cpu_seconds > 0 ? static_cast<double>(frames) / cpu_seconds : 0;
+    state.counters["frames_per_cpu_second"] = per_cpu_second;
+    state.counters["realtime_on_one_core"] = per_cpu_second / kRealTimeFps;
+}
 
 const std::string& movie_path() {
     static test_support::TempDir dir;
@@ -75,24 +96,29 @@ void BM_PlayerIntoSprite(benchmark::State& state) {
     platform::set_clock(&clock);
     OneSprite sprite;
     int64_t drawn = 0;
+    const double cpu_start = process_cpu_seconds();
+    // One player for every run, as a game has one for the library's life: each Load replaces the
+    // movie before.
+    cinevane::CDrawPlugin plugin;
+    plugin.SetInterface(IID_IAddInvalidateRect, static_cast<IAddInvalidateRect*>(&sprite));
+    plugin.SetInterface(IID_IChangeNumToISurface2, static_cast<IChangeNumToISurface2*>(&sprite));
     for (auto _ : state) {
-        cinevane::CDrawPlugin plugin;
-        plugin.SetInterface(IID_IAddInvalidateRect, static_cast<IAddInvalidateRect*>(&sprite));
-        plugin.SetInterface(IID_IChangeNumToISurface2, static_cast<IChangeNumToISurface2*>(&sprite));
         if (!plugin.load(movie_path().c_str()) || !plugin.run()) return state.SkipWithError("the movie did not play");
         // The script thread draws whatever picture is newest once a frame, as a game's frame loop
         // would (here at 100 frames a second, so it leaves the core to the stream between frames);
-        // every picture is decoded and converted on the streaming thread.
-        while (!plugin.is_end()) {
-            plugin.draw(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // every picture is decoded and converted on the streaming thread. It looks for the end every
+        // millisecond, so that the end is not seen up to a whole frame late.
+        for (int tick = 0; !plugin.is_end(); ++tick) {
+            if (tick % 10 == 0) plugin.draw(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         plugin.draw(1);
         drawn += plugin.frame_count();
     }
+    plugin.release_movie();
+    const double cpu_seconds = process_cpu_seconds() - cpu_start;
     platform::set_clock(nullptr);
-    state.counters["frames_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kFrames), benchmark::Counter::kIsRate);
+    set_counters(state, static_cast<int64_t>(state.iterations()) * kFrames, cpu_seconds);
     state.counters["drawn_per_run"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
 }
 
@@ -100,6 +126,7 @@ void BM_FfmpegAlone(benchmark::State& state) {
     if (movie_path().empty()) return state.SkipWithError("could not write the movie");
     int64_t frames = 0;
     std::vector<uint8_t> rows(static_cast<size_t>((kWidth * 3 + 3) & ~3) * kHeight);
+    const double cpu_start = process_cpu_seconds();
     for (auto _ : state) {
         AVFormatContext* format = nullptr;
         avformat_open_input(&format, movie_path().c_str(), nullptr, nullptr);
@@ -136,7 +163,7 @@ void BM_FfmpegAlone(benchmark::State& state) {
         avcodec_free_context(&decoder);
         avformat_close_input(&format);
     }
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    set_counters(state, frames, process_cpu_seconds() - cpu_start);
 }
 
 BENCHMARK(BM_PlayerIntoSprite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/media.h"
@@ -27,10 +28,12 @@ public:
         size_ = static_cast<size_t>(platform::rgb24_stride(type.width) * type.height);
         return true;
     }
-    void render_sample(const uint8_t* data, size_t size) override {
-        if (size != size_) std::abort();  // a picture of another size would overrun a sprite copy
-        volatile uint8_t last = data[size - 1];
-        (void)last;
+    // The picture is converted into a buffer of exactly the announced size, with a guard byte
+    // behind it: a conversion that writes past the frame shows as a changed guard.
+    void render_sample(const platform::SampleWriter& write) override {
+        frame_.assign(size_ + 1, 0xA5);
+        write(frame_.data(), size_);
+        if (frame_[size_] != 0xA5) std::abort();
         pictures.fetch_add(1);
     }
     void end_of_stream() override { ended.store(true); }
@@ -40,6 +43,7 @@ public:
 
 private:
     size_t size_ = 0;
+    std::vector<uint8_t> frame_;
 };
 
 // The input is written to a file in a folder of the target's own: the pipeline opens files by path.

@@ -18,6 +18,21 @@ namespace {
 
 std::atomic<IAudioSink*> installed_sink{nullptr};
 
+class FfmpegGraph;
+
+// Every graph of the process, so that a player on a stepped clock can wait until all of them have
+// delivered what is due. Lock order: the registry, then a graph's own mutex.
+struct Registry {
+    std::mutex mutex;
+    std::condition_variable progress;  // a stream began to wait or ended
+    std::vector<FfmpegGraph*> graphs;
+};
+
+Registry& registry() {
+    static Registry the_registry;
+    return the_registry;
+}
+
 // How long the streaming thread waits between looks at the clock. The clock may be a stepped one
 // that only a test moves, so the thread cannot sleep until the due time; it looks again this often.
 constexpr std::chrono::milliseconds kClockPoll{2};
@@ -30,7 +45,24 @@ std::string utf8_path(const std::u16string& path) {
 
 class FfmpegGraph : public MediaGraph {
 public:
-    ~FfmpegGraph() override { stop(); }
+    FfmpegGraph() {
+        std::lock_guard<std::mutex> lock(registry().mutex);
+        registry().graphs.push_back(this);
+    }
+    ~FfmpegGraph() override {
+        stop();
+        std::lock_guard<std::mutex> lock(registry().mutex);
+        std::erase(registry().graphs, this);
+    }
+
+    // Has the stream delivered everything due at the clock's present time: not streaming, or waiting
+    // for a picture that is not yet due?
+    bool settled() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!streaming_) return true;
+        if (waiting_due_ms_ < 0) return false;
+        return static_cast<uint32_t>(clock_->tick_ms() - start_) < waiting_due_ms_;
+    }
 
     bool offers(MediaGraphPart part) override {
         return !should_fail(part == MediaGraphPart::kControl ? "platform.MediaGraph.control" : "platform.MediaGraph.audio");
@@ -67,10 +99,17 @@ public:
     bool run() override {
         if (!decoder_ || !renderer_ || should_fail("platform.MediaGraph.run")) return false;
         if (thread_.joinable()) return true;
-        stop_requested_ = false;
         // The start is read here, not on the new thread: the clock may move before that thread runs.
         Clock& clock = platform::clock();
         const uint32_t start = clock.tick_ms() - static_cast<uint32_t>(resume_ms_);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_requested_ = false;
+            streaming_ = true;
+            waiting_due_ms_ = -1;
+            clock_ = &clock;
+            start_ = start;
+        }
         thread_ = std::thread([this, &clock, start] { stream(clock, start); });
         return true;
     }
@@ -96,9 +135,15 @@ private:
     bool wait_until(Clock& clock, uint32_t start, int64_t due_ms) {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            if (stop_requested_) return false;
             const int64_t elapsed = static_cast<uint32_t>(clock.tick_ms() - start);
-            if (elapsed >= due_ms) return true;
+            if (stop_requested_ || elapsed >= due_ms) {
+                waiting_due_ms_ = -1;
+                return !stop_requested_;
+            }
+            if (waiting_due_ms_ != due_ms) {
+                waiting_due_ms_ = due_ms;
+                registry().progress.notify_all();
+            }
             wake_.wait_for(lock, std::min<std::chrono::milliseconds>(kClockPoll, std::chrono::milliseconds(due_ms - elapsed)));
         }
     }
@@ -125,7 +170,7 @@ private:
         std::vector<int16_t> sound;
         for (;;) {
             auto event = media::MovieDecoder::Event::kPicture;
-            if (!picture_pending_) event = decoder_->next(picture_, picture_time_ms_, sound);
+            if (!picture_pending_) event = decoder_->next(picture_time_ms_, sound);
             picture_pending_ = false;
             if (event == media::MovieDecoder::Event::kEnd) {
                 renderer_->end_of_stream();
@@ -142,10 +187,14 @@ private:
                 resume_ms_ = picture_time_ms_;
                 break;
             }
-            renderer_->render_sample(picture_.data(), picture_.size());
+            renderer_->render_sample(
+                [this](uint8_t* frame, size_t size) { return decoder_->convert_picture(frame, size); });
             resume_ms_ = picture_time_ms_;
         }
         close_sink();
+        std::lock_guard<std::mutex> lock(mutex_);
+        streaming_ = false;
+        registry().progress.notify_all();
     }
 
     VideoRenderer* renderer_ = nullptr;
@@ -153,7 +202,6 @@ private:
     // Touched by the streaming thread only while it runs: where the stream has got to, and a picture
     // decoded but not yet shown when it was stopped.
     int64_t resume_ms_ = 0;
-    std::vector<uint8_t> picture_;
     int64_t picture_time_ms_ = 0;
     bool picture_pending_ = false;
 
@@ -161,6 +209,12 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_requested_ = false;
+    // What settled() looks at: whether the thread runs, and the picture time it waits for (-1: it
+    // is working) on the clock and from the start the run took.
+    bool streaming_ = false;
+    int64_t waiting_due_ms_ = -1;
+    Clock* clock_ = nullptr;
+    uint32_t start_ = 0;
 
     std::mutex sink_mutex_;  // the sink and volume are shared with the script thread
     IAudioSink* sink_ = nullptr;
@@ -173,6 +227,20 @@ std::unique_ptr<MediaGraph> create_media_graph() {
     if (should_fail("platform.MediaGraph")) return nullptr;
     media::quiet_ffmpeg_log();
     return std::make_unique<FfmpegGraph>();
+}
+
+bool wait_for_streams(uint32_t timeout_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    Registry& r = registry();
+    std::unique_lock<std::mutex> lock(r.mutex);
+    for (;;) {
+        if (std::all_of(r.graphs.begin(), r.graphs.end(), [](FfmpegGraph* g) { return g->settled(); })) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        // A stream that reaches its picture's time on its own clock poll does not notify; looking
+        // again as often as it polls keeps the wait short.
+        r.progress.wait_until(lock, std::min(deadline, now + kClockPoll));
+    }
 }
 
 void set_audio_sink(IAudioSink* sink) { installed_sink.store(sink); }

@@ -30,6 +30,7 @@ struct MovieDecoder::State {
         sws_freeContext(scaler);
         swr_free(&resampler);
         av_frame_free(&frame);
+        av_frame_free(&picture);
         av_packet_free(&packet);
         avcodec_free_context(&video);
         avcodec_free_context(&sound);
@@ -44,7 +45,8 @@ struct MovieDecoder::State {
     SwsContext* scaler = nullptr;
     SwrContext* resampler = nullptr;
     AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;
+    AVFrame* frame = nullptr;    // what the decoders hand out, sound or picture
+    AVFrame* picture = nullptr;  // the picture next() returned last, decoded and not yet converted
 
     int width = 0;
     int height = 0;
@@ -57,15 +59,15 @@ struct MovieDecoder::State {
     int64_t last_time_ms = 0;
     bool saw_wrong_size = false;
 
-    // What open() decoded ahead: sound up to the first picture, then that picture.
+    // What open() decoded ahead: sound up to the first picture, then that picture (in `picture`).
     std::deque<std::vector<int16_t>> held_sound;
     size_t held_samples = 0;
     bool picture_held = false;
-    std::vector<uint8_t> held_picture;
     int64_t held_time_ms = 0;
 
-    Event step(std::vector<uint8_t>& picture, int64_t& time_ms, std::vector<int16_t>& samples);
-    bool convert(std::vector<uint8_t>& picture, int64_t& time_ms);
+    Event step(int64_t& time_ms, std::vector<int16_t>& samples);
+    bool take_picture(int64_t& time_ms);
+    bool convert(uint8_t* rows, size_t size);
     bool resample(std::vector<int16_t>& samples);
     bool open_sound();
 };
@@ -112,22 +114,18 @@ bool MovieDecoder::State::open_sound() {
     return true;
 }
 
-bool MovieDecoder::State::convert(std::vector<uint8_t>& picture, int64_t& time_ms) {
-    if (frame->width != width || frame->height != height) {
+// Keeps the decoded picture in `frame` as the current one, with its time; false (and the picture is
+// dropped) when it does not have the stream's size.
+bool MovieDecoder::State::take_picture(int64_t& time_ms) {
+    if (frame->width != width || frame->height != height || frame->format < 0) {
         saw_wrong_size = true;  // a stream that changes size mid-way would overrun the renderer
+        av_frame_unref(frame);
         return false;
     }
-    scaler = sws_getCachedContext(scaler, width, height, static_cast<AVPixelFormat>(frame->format), width, height,
-                                  AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!scaler) return false;
-    const int stride = static_cast<int>(rgb24_stride(width));
-    picture.resize(static_cast<size_t>(stride) * height);
-    // Writing from the last row upward with a negative stride gives the bottom-up layout in one pass.
-    uint8_t* rows[4] = {picture.data() + static_cast<size_t>(stride) * (height - 1), nullptr, nullptr, nullptr};
-    int strides[4] = {-stride, 0, 0, 0};
-    if (sws_scale(scaler, frame->data, frame->linesize, 0, height, rows, strides) != height) return false;
+    av_frame_unref(picture);
+    av_frame_move_ref(picture, frame);
 
-    const int64_t pts = frame->best_effort_timestamp;
+    const int64_t pts = picture->best_effort_timestamp;
     if (pts == AV_NOPTS_VALUE) {
         time_ms = last_time_ms;
     } else {
@@ -139,6 +137,19 @@ bool MovieDecoder::State::convert(std::vector<uint8_t>& picture, int64_t& time_m
     }
     last_time_ms = time_ms;
     return true;
+}
+
+bool MovieDecoder::State::convert(uint8_t* rows, size_t size) {
+    const int stride = static_cast<int>(rgb24_stride(width));
+    if (!rows || !picture->data[0] || size < static_cast<size_t>(stride) * height) return false;
+    scaler = sws_getCachedContext(scaler, width, height, static_cast<AVPixelFormat>(picture->format), width, height,
+                                  AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scaler) return false;
+    // Writing from the last row upward with a negative stride gives the bottom-up layout in one pass,
+    // straight into the buffer that is shown.
+    uint8_t* planes[4] = {rows + static_cast<size_t>(stride) * (height - 1), nullptr, nullptr, nullptr};
+    int strides[4] = {-stride, 0, 0, 0};
+    return sws_scale(scaler, picture->data, picture->linesize, 0, height, planes, strides) == height;
 }
 
 bool MovieDecoder::State::resample(std::vector<int16_t>& samples) {
@@ -156,16 +167,13 @@ bool MovieDecoder::State::resample(std::vector<int16_t>& samples) {
     return true;
 }
 
-MovieDecoder::Event MovieDecoder::State::step(std::vector<uint8_t>& picture, int64_t& time_ms,
-                                              std::vector<int16_t>& samples) {
+MovieDecoder::Event MovieDecoder::State::step(int64_t& time_ms, std::vector<int16_t>& samples) {
     for (;;) {
         // Drain what the decoders hold before feeding them more.
         if (!video_done) {
             int result = avcodec_receive_frame(video, frame);
             if (result == 0) {
-                bool converted = convert(picture, time_ms);
-                av_frame_unref(frame);
-                if (converted) return Event::kPicture;
+                if (take_picture(time_ms)) return Event::kPicture;
                 continue;
             }
             if (result != AVERROR(EAGAIN) || input_done) video_done = true;
@@ -232,11 +240,12 @@ MediaStatus MovieDecoder::open(const std::string& utf8_path, std::unique_ptr<Mov
     }
     s.packet = av_packet_alloc();
     s.frame = av_frame_alloc();
-    if (!s.packet || !s.frame) return MediaStatus::kFileUnreadable;
+    s.picture = av_frame_alloc();
+    if (!s.packet || !s.frame || !s.picture) return MediaStatus::kFileUnreadable;
 
     std::vector<int16_t> samples;
     for (;;) {
-        Event event = s.step(s.held_picture, s.held_time_ms, samples);
+        Event event = s.step(s.held_time_ms, samples);
         if (event == Event::kPicture) break;
         if (event == Event::kEnd) return s.saw_wrong_size ? MediaStatus::kFrameSizeInvalid : MediaStatus::kNoPicture;
         if (s.held_samples + samples.size() <= kMaxHeldSamples) {
@@ -250,7 +259,7 @@ MediaStatus MovieDecoder::open(const std::string& utf8_path, std::unique_ptr<Mov
     return MediaStatus::kOk;
 }
 
-MovieDecoder::Event MovieDecoder::next(std::vector<uint8_t>& picture, int64_t& time_ms, std::vector<int16_t>& sound) {
+MovieDecoder::Event MovieDecoder::next(int64_t& time_ms, std::vector<int16_t>& sound) {
     State& s = *state_;
     if (!s.held_sound.empty()) {
         sound = std::move(s.held_sound.front());
@@ -259,11 +268,12 @@ MovieDecoder::Event MovieDecoder::next(std::vector<uint8_t>& picture, int64_t& t
     }
     if (s.picture_held) {
         s.picture_held = false;
-        picture.swap(s.held_picture);
         time_ms = s.held_time_ms;
         return Event::kPicture;
     }
-    return s.step(picture, time_ms, sound);
+    return s.step(time_ms, sound);
 }
+
+bool MovieDecoder::convert_picture(uint8_t* rows, size_t size) { return state_->convert(rows, size); }
 
 }  // namespace platform::media

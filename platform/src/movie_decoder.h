@@ -1,7 +1,7 @@
 #pragma once
-// One movie file through FFmpeg: the best video stream decoded and converted to bottom-up BGR24
-// rows, the best audio stream decoded and resampled to interleaved signed 16-bit. Private to the
-// media pipeline.
+// One movie file through FFmpeg: the best video stream decoded and, when a picture is shown,
+// converted to bottom-up BGR24 rows in the buffer it is shown from; the best audio stream decoded
+// and resampled to interleaved signed 16-bit. Private to the media pipeline.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,9 +40,13 @@ public:
     const DecodedAudio& audio() const;
 
     enum class Event { kPicture, kSound, kEnd };
-    // The next thing in the file. kPicture: `picture` holds stride × height bytes and `time_ms` its
-    // presentation time from the first picture; kSound: `sound` holds interleaved samples.
-    Event next(std::vector<uint8_t>& picture, int64_t& time_ms, std::vector<int16_t>& sound);
+    // The next thing in the file. kPicture: a picture was decoded, `time_ms` is its presentation time
+    // from the first picture; kSound: `sound` holds interleaved samples.
+    Event next(int64_t& time_ms, std::vector<int16_t>& sound);
+    // Converts the picture next() returned last into `rows`, a frame buffer of `size` bytes: bottom-up
+    // rows of rgb24_stride(width) bytes, blue-green-red. False, having written nothing, when the
+    // buffer is too small or there is no picture; false as well if the conversion itself fails.
+    bool convert_picture(uint8_t* rows, size_t size);
 
 private:
     struct State;

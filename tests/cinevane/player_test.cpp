@@ -89,6 +89,35 @@ TEST_F(MoviePlayer, PlaysLosslessMoviesExactlyInTimeOrder) {
     EXPECT_TRUE(message_texts().empty());
 }
 
+// Once the streams have settled, the picture due at the clock's present time is the one waiting: no
+// polling, and no picture ahead of its time.
+TEST_F(MoviePlayer, SettledStreamsHaveDeliveredThePictureDueNow) {
+    MovieRecipe recipe;
+    recipe.width = 20;
+    recipe.height = 10;
+    recipe.frames = 4;
+    recipe.channels = 1;  // sound between the pictures does not hold the stream up
+    std::string path = movie("settle.mkv", recipe);
+    CDrawPlugin plugin;
+    attach(plugin);
+    host::Surface& surface = sprites_.make(2, 20, 10);
+    ASSERT_TRUE(plugin.load(path.c_str()));
+    EXPECT_TRUE(platform::wait_for_streams(10000)) << "loaded, not running: nothing to wait for";
+    ASSERT_TRUE(plugin.run());
+    // (advance before the look, picture due): 25 frames a second, pictures at 0, 40, 80, 120 ms.
+    const std::pair<uint32_t, int> steps[] = {{0, 0}, {30, 0}, {30, 1}, {70, 3}};
+    int drawn = 0;
+    for (const auto& [advance, picture] : steps) {
+        clock_.advance(advance);
+        ASSERT_TRUE(platform::wait_for_streams(10000));
+        ASSERT_TRUE(plugin.draw(2));
+        if (picture != drawn - 1) ++drawn;
+        EXPECT_EQ(plugin.frame_count(), drawn) << "at " << advance;
+        expect_picture(surface, picture, 20, 10);
+    }
+    EXPECT_TRUE(plugin.is_end());
+}
+
 TEST_F(MoviePlayer, PlaysLossyMoviesWithinTolerance) {
     MovieRecipe recipe;
     recipe.container = "avi";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -70,6 +71,16 @@ std::vector<uint8_t> bottom_up_picture(int width, int height, Bgr (*colour)(int 
 
 Bgr gradient(int x, int y) { return cinevane_test::pattern(0, x, y); }
 
+// The pipeline's side: writes a ready picture of `size` bytes into the lent frame buffer, or fails,
+// writing nothing, when it is not a whole picture for that buffer.
+platform::SampleWriter copying(const std::vector<uint8_t>& picture, size_t size) {
+    return [&picture, size](uint8_t* frame, size_t capacity) {
+        if (size < capacity) return false;
+        std::memcpy(frame, picture.data(), capacity);
+        return true;
+    };
+}
+
 TEST(SurfaceRenderer, CopiesPaddedBottomUpRowsTopDownWithOpaqueAlpha) {
     EXPECT_EQ(platform::rgb24_stride(320), 960);
     EXPECT_EQ(platform::rgb24_stride(318), 956);  // 954 bytes padded to a multiple of 4
@@ -79,10 +90,17 @@ TEST(SurfaceRenderer, CopiesPaddedBottomUpRowsTopDownWithOpaqueAlpha) {
         CSurfaceRenderer renderer;
         ASSERT_TRUE(renderer.set_media_type(rgb24(width, height)));
         std::vector<uint8_t> picture = bottom_up_picture(width, height, gradient);
-        renderer.render_sample(picture.data(), picture.size() - 1);  // short: not a whole picture
+        renderer.render_sample(copying(picture, picture.size() - 1));  // short: not a whole picture
         EXPECT_FALSE(renderer.has_new_frame());
-        renderer.render_sample(picture.data(), picture.size());
+        renderer.render_sample(copying(picture, picture.size()));
         EXPECT_TRUE(renderer.has_new_frame());
+        // A writer that fails after a good picture may have damaged it: nothing is pending then.
+        renderer.render_sample([](uint8_t* frame, size_t) {
+            frame[0] ^= 0xFF;
+            return false;
+        });
+        EXPECT_FALSE(renderer.has_new_frame());
+        renderer.render_sample(copying(picture, picture.size()));
 
         Sprites sprites;
         host::Surface& surface = sprites.make(1, width + 2, height + 1);
@@ -104,12 +122,44 @@ TEST(SurfaceRenderer, CopiesPaddedBottomUpRowsTopDownWithOpaqueAlpha) {
     }
 }
 
+// A frame buffer handed on from an earlier renderer is used when the picture fits in it; a new
+// renderer never shows what the buffer held before.
+TEST(SurfaceRenderer, ReusesARecycledBufferThePictureFits) {
+    CSurfaceRenderer first;
+    ASSERT_TRUE(first.set_media_type(rgb24(32, 16)));
+    std::vector<uint8_t> picture = bottom_up_picture(32, 16, gradient);
+    first.render_sample(copying(picture, picture.size()));
+    cinevane::FrameBytes bytes = first.take_bytes();
+    EXPECT_FALSE(first.has_new_frame());
+    const uint8_t* kept = bytes.data.get();
+    ASSERT_EQ(bytes.capacity, picture.size());
+
+    CSurfaceRenderer smaller(std::move(bytes));
+    ASSERT_TRUE(smaller.set_media_type(rgb24(8, 8)));
+    EXPECT_FALSE(smaller.has_new_frame());
+    Sprites sprites;
+    host::Surface& surface = sprites.make(1, 32, 16);
+    std::memset(surface.GetPixelAddress(0, 0), 0x11, 4);
+    EXPECT_TRUE(smaller.draw_into(surface)) << "nothing pending: nothing to do";
+    EXPECT_EQ(pixel(surface, 0, 0), (Bgr{0x11, 0x11, 0x11})) << "the old movie's picture must not show";
+    EXPECT_EQ(smaller.frames_delivered(), 0);
+    std::vector<uint8_t> small_picture = bottom_up_picture(8, 8, gradient);
+    smaller.render_sample(copying(small_picture, small_picture.size()));
+    bytes = smaller.take_bytes();
+    EXPECT_EQ(bytes.data.get(), kept);
+    EXPECT_EQ(bytes.capacity, picture.size());
+
+    CSurfaceRenderer larger(std::move(bytes));
+    ASSERT_TRUE(larger.set_media_type(rgb24(64, 16)));
+    EXPECT_GE(larger.take_bytes().capacity, static_cast<size_t>(platform::rgb24_stride(64) * 16));
+}
+
 // A surface the picture does not fit leaves the picture pending, for a later draw into one it fits.
 TEST(SurfaceRenderer, RefusesSurfacesThePictureDoesNotFit) {
     CSurfaceRenderer renderer;
     ASSERT_TRUE(renderer.set_media_type(rgb24(16, 8)));
     std::vector<uint8_t> picture = bottom_up_picture(16, 8, gradient);
-    renderer.render_sample(picture.data(), picture.size());
+    renderer.render_sample(copying(picture, picture.size()));
 
     Sprites sprites;
     struct Case {
@@ -140,7 +190,7 @@ TEST(SurfaceRenderer, NeverHandsOverATornPicture) {
     std::atomic<bool> stop{false};
     std::thread stream([&] {
         std::vector<uint8_t> pictures[2] = {std::vector<uint8_t>(size, 0x00), std::vector<uint8_t>(size, 0xFF)};
-        for (unsigned n = 0; !stop.load(); ++n) renderer.render_sample(pictures[n % 2].data(), size);
+        for (unsigned n = 0; !stop.load(); ++n) renderer.render_sample(copying(pictures[n % 2], size));
     });
     Sprites sprites;
     host::Surface& surface = sprites.make(1, width, height);

@@ -49,40 +49,38 @@ protected:
         return std::string(VESPER_PLAY) + " " + scene + " --assets " + assets_.path() + " --out " + (out_ / "frames") +
                " " + options;
     }
+    // Compares every picture of tests/data/golden/FOLDER with the frame of its name; answers how many.
+    int compare_with_golden(const std::string& folder) {
+        const std::string golden = std::string(VK_SOURCE_DIR) + "/tests/data/golden/" + folder;
+        int frames = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(golden)) {
+            expect_same_picture(entry.path().string(), (out_ / "frames/") + entry.path().filename().string());
+            ++frames;
+        }
+        return frames;
+    }
     test_support::TempDir assets_, out_;
 };
 
 TEST_F(Golden, TheDemoScene) {
     ASSERT_EQ(run(play(std::string(VK_SOURCE_DIR) + "/examples/demo/demo.scene")), 0);
-    const std::string golden = std::string(VK_SOURCE_DIR) + "/tests/data/golden/demo";
-    int frames = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
-        expect_same_picture(entry.path().string(), (out_ / "frames/") + entry.path().filename().string());
-        ++frames;
-    }
-    EXPECT_EQ(frames, 6);
+    EXPECT_EQ(compare_with_golden("demo"), 6);
 }
 
 TEST_F(Golden, TheTransitionsScene) {
     ASSERT_EQ(run(play(std::string(VK_SOURCE_DIR) + "/examples/demo/transitions.scene")), 0);
-    const std::string golden = std::string(VK_SOURCE_DIR) + "/tests/data/golden/demo-transitions";
-    int frames = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
-        expect_same_picture(entry.path().string(), (out_ / "frames/") + entry.path().filename().string());
-        ++frames;
-    }
-    EXPECT_EQ(frames, 7);
+    EXPECT_EQ(compare_with_golden("demo-transitions"), 7);
 }
 
 TEST_F(Golden, TheTextScene) {
     ASSERT_EQ(run(play(std::string(VK_SOURCE_DIR) + "/examples/demo/text.scene", "--codepage 936")), 0);
-    const std::string golden = std::string(VK_SOURCE_DIR) + "/tests/data/golden/text";
-    int frames = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
-        expect_same_picture(entry.path().string(), (out_ / "frames/") + entry.path().filename().string());
-        ++frames;
-    }
-    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(compare_with_golden("text"), 2);
+}
+
+// The movie's path is relative to the current folder, as a game's is: the scene runs in the assets.
+TEST_F(Golden, TheMovieScene) {
+    ASSERT_EQ(run("cd " + assets_.path() + " && " + play(std::string(VK_SOURCE_DIR) + "/examples/demo/movie.scene")), 0);
+    EXPECT_EQ(compare_with_golden("movie"), 3);
 }
 
 TEST_F(Golden, SpritesCutAtEveryEdge) {

@@ -77,6 +77,14 @@ TEST(ParseScene, DirectivesAndNestedRepeats) {
     EXPECT_EQ(scene.statements[15].expected->texts, (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(ParseScene, SettleWaitsWithItsOwnOrTheDefaultTimeout) {
+    auto scene = parse_ok("!settle\n!settle 250\n");
+    ASSERT_EQ(scene.statements.size(), 2u);
+    EXPECT_EQ(scene.statements[0].kind, Statement::Kind::kSettle);
+    EXPECT_EQ(scene.statements[0].numbers[0], vesper_play::kDefaultSettleTimeoutMs);
+    EXPECT_EQ(scene.statements[1].numbers[0], 250);
+}
+
 TEST(ParseScene, ErrorsNameFileAndLine) {
     struct Case {
         std::string text;
@@ -99,6 +107,8 @@ TEST(ParseScene, ErrorsNameFileAndLine) {
         {"!expect @a == [1, \"x\"]\n", "s.scene:1: a list holds ints or strings, not both"},
         {"SP_SetPos ;\n", "s.scene:1: unexpected character ';'"},
         {"!capture 0 shot\n", "s.scene:1: !capture MS PREFIX, MS above 0, or !capture off"},
+        {"!settle 0\n", "s.scene:1: !settle [TIMEOUT_MS], 1 to 600000"},
+        {"!settle 5 5\n", "s.scene:1: !settle: wrong number of operands"},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_error(c.text), c.error) << c.text;
 }

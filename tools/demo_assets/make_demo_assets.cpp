@@ -4,6 +4,8 @@
 //   2  160x160 disc with a soft edge (alpha)
 //   3  200x120 opaque panel with a border, shown translucent by the scene
 //   4  64x64 star with an alpha edge, the moving sprite
+//
+// and the sound scene's sounds, and the movie scene's movie/demo.mkv.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "host/png_codec.h"
 #include "host/sound_file_writer.h"
 #include "host/wai_table.h"
+#include "support/movie_file.h"
 
 namespace {
 
@@ -107,6 +110,34 @@ bool write_sounds(const std::string& root) {
     return true;
 }
 
+// The movie scene's movie: 160x120, six frames at 10 a second, kept exactly (lossless in
+// Matroska): a teal-to-violet gradient that darkens down the picture, crossed by a yellow bar that
+// moves 24 pixels to the right each frame, and a 330 Hz tone at 0.3 of full scale as its sound.
+bool write_movie(const std::string& root) {
+    std::error_code ec;
+    std::filesystem::create_directories(root + "/movie", ec);
+    test_support::MovieRecipe recipe;
+    recipe.width = 160;
+    recipe.height = 120;
+    recipe.frames = 6;
+    recipe.fps = 10;
+    recipe.picture = [](int frame, int x, int y) {
+        const int bar = 8 + frame * 24;
+        if (x >= bar && x < bar + 16) return test_support::Bgr{40, 220, 250};
+        const int shade = 255 - y;
+        return test_support::Bgr{uint8_t((120 + x / 2) * shade / 255), uint8_t((180 - x / 2) * shade / 255),
+                                 uint8_t((30 + x) * shade / 255)};
+    };
+    recipe.channels = 2;
+    recipe.sample_rate = 44100;
+    const std::vector<int16_t> tone = host::sine_wave(330, 0.3, 44100, 2, 44100 * 6 / 10);
+    recipe.sample = [tone](int64_t index) { return index < int64_t(tone.size()) ? tone[size_t(index)] : int16_t{0}; };
+    const std::string path = root + "/movie/demo.mkv";
+    if (test_support::write_movie(path, recipe)) return true;
+    std::cerr << "cannot write " << path << "\n";
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,5 +160,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return write_sounds(argv[1]) ? 0 : 1;
+    return write_sounds(argv[1]) && write_movie(argv[1]) ? 0 : 1;
 }

@@ -337,6 +337,15 @@ Statement directive(const std::vector<Token>& tokens) {
         s.numbers[0] = number_at(tokens, 1, "volume group");
         if (tokens[2].text != "on" && tokens[2].text != "off") throw LineError("!mute GROUP on|off");
         s.numbers[1] = tokens[2].text == "on";
+    } else if (d == "!settle") {
+        // The timeout is real time: it only turns a movie stream that hangs into a failed check.
+        s.kind = Statement::Kind::kSettle;
+        s.numbers[0] = kDefaultSettleTimeoutMs;
+        if (tokens.size() != 1) {
+            expect_count(tokens, 2, d);
+            s.numbers[0] = number_at(tokens, 1, "timeout in milliseconds");
+            if (s.numbers[0] <= 0 || s.numbers[0] > 600000) throw LineError("!settle [TIMEOUT_MS], 1 to 600000");
+        }
     } else if (d == "!load") {
         s.kind = Statement::Kind::kLoad;
         expect_count(tokens, 2, d);

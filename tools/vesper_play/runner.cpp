@@ -9,6 +9,7 @@
 #include "host/audio_mixer.h"
 #include "host/png_codec.h"
 #include "platform/codepage.h"
+#include "platform/media.h"
 #include "platform/modules.h"
 
 namespace vesper_play {
@@ -222,6 +223,11 @@ void Runner::execute(const Scene& scene, const Statement& s) {
     case K::kMute: host_.volume.set_mute(static_cast<int>(s.numbers[0]), s.numbers[1] != 0); break;
     case K::kRepeat:
         for (int64_t i = 0; i < s.numbers[0]; ++i) execute(scene, s.body);
+        break;
+    case K::kSettle:
+        if (!platform::wait_for_streams(static_cast<uint32_t>(s.numbers[0])))
+            fail_check(scene, s.line, "the movie streams did not deliver their pictures within " +
+                                          std::to_string(s.numbers[0]) + " ms");
         break;
     case K::kLoad:
         if (!export_lists().count(s.plugin)) throw SceneError{s.line, "unknown plug-in " + s.plugin};

@@ -7,6 +7,9 @@
 
 namespace vesper_play {
 
+// How long !settle waits, in real time, when the scene names no limit.
+inline constexpr int64_t kDefaultSettleTimeoutMs = 10000;
+
 struct Argument {
     enum class Kind { kInt, kFloat, kString, kIntVariable, kStringVariable, kArrayVariable, kStructVariable };
     Kind kind = Kind::kInt;
@@ -47,6 +50,7 @@ struct Statement {
         kCapture,   // !capture MS PREFIX | !capture off
         kVolume,    // !volume GROUP PERCENT
         kMute,      // !mute GROUP on|off
+        kSettle,    // !settle [TIMEOUT_MS]
     };
     Kind kind = Kind::kCall;
     int line = 0;
@@ -56,7 +60,7 @@ struct Statement {
     std::optional<Expected> expected;  // kCall, kExpect, kSet; kStruct: the initial values
     Argument variable;                // kExpect, kSet
     std::vector<std::string> types;  // kArray, kStruct
-    int64_t numbers[2] = {0, 0};      // kErrors, kKey (vk, down), kMouse, kWheel, kAdvance, kRepeat, kCapture, kVolume, kMute
+    int64_t numbers[2] = {0, 0};      // kErrors, kKey (vk, down), kMouse, kWheel, kAdvance, kRepeat, kCapture, kVolume, kMute, kSettle
     std::vector<Statement> body;      // kRepeat
 };
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include "host/stream_sink.h"
 #include "platform/faults.h"
+#include "platform/media.h"
 #include "platform/modules.h"
 
 namespace host {
@@ -54,9 +56,13 @@ ReferenceHost::ReferenceHost(HostConfig config)
     : main_surface(config.width, config.height, config.bits_per_pixel), config_(std::move(config)),
       hostcore_(*this) {
     current_host.store(this);
+    // A movie's sound plays through the mixer, as the host's other sounds do; without the sink
+    // (fault "host.IAudioSink") movies play silent.
+    if (!platform::should_fail("host.IAudioSink")) platform::set_audio_sink(&stream_sink());
 }
 
 ReferenceHost::~ReferenceHost() {
+    if (platform::audio_sink() == &stream_sink()) platform::set_audio_sink(nullptr);
     ReferenceHost* self = this;
     current_host.compare_exchange_strong(self, nullptr);
 }

@@ -5,6 +5,7 @@
 // is built, a renderer added, the file rendered into it, then run and stopped.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,11 @@ struct VideoMediaType {
 // Bytes per row of a 24-bit frame: 3 bytes a pixel, padded to a multiple of 4.
 inline int64_t rgb24_stride(int width) { return (int64_t{3} * width + 3) & ~int64_t{3}; }
 
+// Writes one picture into the frame buffer it is handed, `size` bytes: bottom-up rows of
+// rgb24_stride(width) bytes, blue-green-red. False when no whole picture was written; the buffer
+// then holds nothing worth showing.
+using SampleWriter = std::function<bool(uint8_t* frame, size_t size)>;
+
 // Receives the pictures. The type calls come on the caller's thread while the file is rendered;
 // render_sample and end_of_stream come on the streaming thread.
 class VideoRenderer {
@@ -39,8 +45,9 @@ public:
     virtual bool check_media_type(const VideoMediaType& type) = 0;
     // The accepted type of the connection; false when the renderer cannot take it after all.
     virtual bool set_media_type(const VideoMediaType& type) = 0;
-    // One frame: bottom-up rows of rgb24_stride(width) bytes, blue-green-red.
-    virtual void render_sample(const uint8_t* data, size_t size) = 0;
+    // One frame, due now: the renderer lends its frame buffer to `write`, so that a picture is
+    // converted straight into the buffer it is shown from and never copied on its way.
+    virtual void render_sample(const SampleWriter& write) = 0;
     virtual void end_of_stream() = 0;
 };
 
@@ -83,6 +90,12 @@ public:
 
 // A new graph; null when the pipeline is unavailable (fault point "platform.MediaGraph").
 std::unique_ptr<MediaGraph> create_media_graph();
+
+// Waits until every running stream has delivered what is due at the clock's present time: each is
+// stopped, at its end, or waiting for a picture that is not yet due. On a stepped clock this makes
+// what a movie has shown at a given time certain. False when `timeout_ms` of real time passed
+// first; the limit only turns a stream that hangs into a failure.
+bool wait_for_streams(uint32_t timeout_ms);
 
 // The sink that movie sound goes to; null (the default) plays movies silent. The sink is borrowed
 // and must outlive every graph that runs while it is set.

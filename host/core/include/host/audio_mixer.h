@@ -36,6 +36,9 @@ public:
     virtual int rate() const = 0;
     virtual int channels() const = 0;
     virtual size_t read(int16_t* out, size_t frames) = 0;
+    // True while more may still come after read() ran dry (a live stream): the mixer then plays
+    // silence for the gap instead of finishing the stream's conversion.
+    virtual bool more_to_come() const { return false; }
 };
 
 class Mixer {
@@ -65,9 +68,12 @@ public:
     uint64_t frames_rendered() const { return frames_rendered_; }
 
 private:
-    class StreamVoice;
+    struct Stream {
+        int id;
+        std::unique_ptr<Voice> voice;
+    };
     std::vector<Voice*> voices_;
-    std::vector<std::unique_ptr<StreamVoice>> streams_;
+    std::vector<Stream> streams_;
     std::vector<float> accumulator_;
     AudioSink* sink_ = nullptr;
     int next_stream_id_ = 1;
