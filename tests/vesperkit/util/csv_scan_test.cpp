@@ -57,6 +57,33 @@ std::string random_file(std::mt19937& random) {
     return out;
 }
 
+// Files as tables mostly are: long stretches of short cells without quotes, which the fast reader
+// takes 64 bytes at a time from where the commas and line feeds stand, broken now and then by a
+// quoted cell or a zero byte that it leaves to the byte-by-byte reader. CR LF and lone LF line
+// ends, lone CRs, empty cells, blank lines and lead bytes before the stops fall on every position
+// of a block.
+std::string random_table(std::mt19937& random) {
+    auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    static const std::string plain = std::string("abc019 \r") + "\x81\x82\x95\xE0\xFC\x40";
+    std::string out;
+    const size_t cells = below(400);
+    for (size_t i = 0; i < cells; ++i) {
+        const size_t length = below(20) == 0 ? 16 + below(80) : below(6);
+        for (size_t n = 0; n < length; ++n) out += plain[below(plain.size())];
+        switch (below(40)) {
+        case 0: out += "\"x,\"\"y\""; break;
+        case 1: out += std::string(1, '\0'); break;
+        default: break;
+        }
+        switch (below(4)) {
+        case 0: out += "\r\n"; break;
+        case 1: out += '\n'; break;
+        default: out += ','; break;
+        }
+    }
+    return out;
+}
+
 TEST(CsvScan, FastReaderGivesTheReferenceTables) {
 #if !defined(__SSE2__)
     GTEST_SKIP() << "no fast scan on this processor";
@@ -65,7 +92,7 @@ TEST(CsvScan, FastReaderGivesTheReferenceTables) {
     const uint32_t seed = std::random_device{}();
     std::mt19937 random(seed);
     for (int round = 0; round < 20000; ++round) {
-        const std::string bytes = random_file(random);
+        const std::string bytes = round % 2 ? random_file(random) : random_table(random);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", file " +
                      testing::PrintToString(bytes));
         const CsvCells reference = parse(bytes, true);
