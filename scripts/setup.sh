@@ -11,6 +11,7 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libsndfile1-dev libsamplerate0-dev
   libfftw3-dev
+  python3-fonttools  # regenerates the tests' rectangle font (tests/vesperkit/text/fonts)
 )
 missing=()
 for p in "${packages[@]}"; do
