@@ -22,8 +22,9 @@ void* allocate_large_block(size_t bytes) {
 
 void free_large_block(void* block, size_t bytes) noexcept {
     if (!block) return;
-    if (bytes < kLargePage) ::operator delete(block, bytes);
-    else ::operator delete(block, bytes, std::align_val_t{kLargePage});
+    // The unsized forms: not every compiler declares the sized ones by default.
+    if (bytes < kLargePage) ::operator delete(block);
+    else ::operator delete(block, std::align_val_t{kLargePage});
 }
 
 }  // namespace platform
