@@ -1,6 +1,6 @@
 #pragma once
-// The byte scans under the CSV reader: the reference, byte by byte, and one that looks at 16 bytes
-// at a time. The reader is built once over each, and which one loads files is chosen once per
+// The byte scans under the CSV reader: the reference, byte by byte, and one that compares 16 bytes
+// at a time and cuts runs of plain cells from 64-byte masks of their stops. The reader is built once over each, and which one loads files is chosen once per
 // process: VK_CSV_REFERENCE=1 in the environment, or use_reference_csv_scan(true), keeps every load
 // on the reference, so that a wrong cell can be traced to the fast scan or cleared of it.
 //
