@@ -91,13 +91,21 @@ TEST(CsvScan, FastReaderGivesTheReferenceTables) {
     const ScanChoice restore;
     const uint32_t seed = std::random_device{}();
     std::mt19937 random(seed);
-    for (int round = 0; round < 20000; ++round) {
-        const std::string bytes = round % 2 ? random_file(random) : random_table(random);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", file " +
-                     testing::PrintToString(bytes));
+    // Tables are longer than the other files: fewer rounds of them take as many blocks.
+    constexpr int kTableRounds = 1500;
+    for (int round = 0; round < kTableRounds + 20000; ++round) {
+        const std::string bytes = round < kTableRounds ? random_table(random) : random_file(random);
         const CsvCells reference = parse(bytes, true);
         const CsvCells fast = parse(bytes, false);
-        ASSERT_EQ(fast.to_table(), reference.to_table());
+        const vesperkit::util::CsvTable fast_rows = fast.to_table();
+        const vesperkit::util::CsvTable reference_rows = reference.to_table();
+        if (fast_rows == reference_rows && fast.row_count() == reference.row_count() &&
+            fast.widest() == reference.widest() && fast.text_bytes() == reference.text_bytes())
+            continue;
+        // Printing the file costs more than reading it, so only a failed round is described.
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", file " +
+                     testing::PrintToString(bytes));
+        ASSERT_EQ(fast_rows, reference_rows);
         ASSERT_EQ(fast.row_count(), reference.row_count());
         ASSERT_EQ(fast.widest(), reference.widest());
         ASSERT_EQ(fast.text_bytes(), reference.text_bytes());
