@@ -12,6 +12,7 @@ packages=(
   libsndfile1-dev libsamplerate0-dev
   libfftw3-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  python3-fonttools  # regenerates the tests' rectangle font (tests/vesperkit/text/fonts)
 )
 missing=()
 for p in "${packages[@]}"; do

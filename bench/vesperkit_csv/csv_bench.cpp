@@ -6,6 +6,7 @@
 #include <malloc.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -27,14 +28,18 @@ namespace {
 std::atomic<size_t> heap_now{0};
 std::atomic<size_t> heap_peak{0};
 
-void* counted_allocation(size_t size) {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
+void* count_allocation(void* p) {
     const size_t now = heap_now.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
     size_t peak = heap_peak.load();
     while (now > peak && !heap_peak.compare_exchange_weak(peak, now)) {
     }
     return p;
+}
+
+void* counted_allocation(size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    return count_allocation(p);
 }
 
 void counted_release(void* p) {
@@ -51,6 +56,15 @@ void operator delete(void* p) noexcept { counted_release(p); }
 void operator delete[](void* p) noexcept { counted_release(p); }
 void operator delete(void* p, size_t) noexcept { counted_release(p); }
 void operator delete[](void* p, size_t) noexcept { counted_release(p); }
+// Large blocks ask for aligned memory.
+void* operator new(size_t size, std::align_val_t align) {
+    void* p = nullptr;
+    if (posix_memalign(&p, std::max(static_cast<size_t>(align), sizeof(void*)), size ? size : 1) != 0)
+        throw std::bad_alloc();
+    return count_allocation(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept { counted_release(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { counted_release(p); }
 
 namespace {
 

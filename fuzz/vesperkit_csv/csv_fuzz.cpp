@@ -1,17 +1,26 @@
 // Arbitrary bytes loaded as a CSV table and saved again. Beyond crashes and leaks, it checks that a
-// saved table loads back as the same table, and so saves as the same bytes.
+// saved table loads back as the same table, and so saves as the same bytes, and that the fast
+// reader and the byte-by-byte reference read the same table.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vesperkit/util/csv_file.h"
+#include "vesperkit/util/csv_scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* csv = new CCSVFile;
     csv->load_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::string saved = csv->save_bytes();
+
+    vesperkit::util::use_reference_csv_scan(true);
+    const vesperkit::util::CsvCells reference = vesperkit::util::parse_csv(std::vector<uint8_t>(data, data + size));
+    vesperkit::util::use_reference_csv_scan(false);
+    if (reference.to_table() != csv->rows() || reference.widest() != static_cast<size_t>(csv->count_columns()))
+        std::abort();
 
     auto* again = new CCSVFile;
     again->load_bytes(saved);

@@ -29,17 +29,25 @@ bool CGlyphRenderer::select_font(const GlyphKey& key) {
 
 namespace {
 
-// d[i] |= s[i], eight bytes at a time.
+// d[i] |= s[i], sixteen bytes at a time.
 void or_bytes(uint8_t* d, const uint8_t* s, int64_t n) {
+    using Bytes16 = uint8_t __attribute__((vector_size(16)));
     int64_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t a, b;
-        std::memcpy(&a, d + i, 8);
-        std::memcpy(&b, s + i, 8);
+    for (; i + 16 <= n; i += 16) {
+        Bytes16 a, b;
+        std::memcpy(&a, d + i, 16);
+        std::memcpy(&b, s + i, 16);
         a |= b;
-        std::memcpy(d + i, &a, 8);
+        std::memcpy(d + i, &a, 16);
     }
     for (; i < n; ++i) d[i] |= s[i];
+}
+
+// How many of the four bytes are ink, for bytes that are 0 or 0xFF (one bit each counted).
+inline int ink_of_four(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return int(((v & 0x01010101u) * 0x01010101u) >> 24);
 }
 
 // dst[x] |= OR of src[x - 4i], i < count, over a row of width bytes (src has s bytes, placed at 0).
@@ -66,8 +74,8 @@ void dilate_row(const uint8_t* src, int64_t s, uint8_t* dst, int64_t width, int 
 
 void CGlyphRenderer::stamp(std::vector<uint8_t>& layer, int64_t layer_w, int64_t layer_h, int s, int64_t x,
                            int64_t y) {
-    const int64_t w = std::min<int64_t>(s, layer_w - x), h = std::min<int64_t>(s, layer_h - y);
-    for (int64_t my = 0; my < h; ++my) {
+    const int64_t w = std::min<int64_t>(s, layer_w - x), h = std::min<int64_t>(ink_end_, layer_h - y);
+    for (int64_t my = ink_top_; my < h; ++my) {
         or_bytes(layer.data() + (y + my) * layer_w + x, mask_.data() + my * s, w);
     }
 }
@@ -76,7 +84,8 @@ void CGlyphRenderer::stamp_offsets(std::vector<uint8_t>& layer, int64_t layer_w,
                                    int y_count) {
     // Stamping the mask at every (4i, 4j) is a dilation along rows, then along columns; the cost
     // grows with the sum of the two counts, not their product.
-    for (int64_t my = 0; my < s; ++my) {
+    // Rows without ink stay blank; only the rows from ink_top_ to ink_end_ are dilated and read.
+    for (int64_t my = ink_top_; my < ink_end_; ++my) {
         uint8_t* row = rows_.data() + my * layer_w;
         std::memset(row, 0, size_t(layer_w));
         dilate_row(mask_.data() + my * s, s, row, layer_w, x_count);
@@ -86,7 +95,7 @@ void CGlyphRenderer::stamp_offsets(std::vector<uint8_t>& layer, int64_t layer_w,
     constexpr int kDirectLimit = 12;
     if (y_count <= kDirectLimit) {
         for (int j = 0; j < y_count; ++j)
-            for (int64_t my = 0; my < s; ++my) {
+            for (int64_t my = ink_top_; my < ink_end_; ++my) {
                 const int64_t y = 4 * int64_t(j) + my;
                 if (y >= layer_h) break;
                 or_bytes(layer.data() + y * layer_w, rows_.data() + my * layer_w, layer_w);
@@ -98,7 +107,7 @@ void CGlyphRenderer::stamp_offsets(std::vector<uint8_t>& layer, int64_t layer_w,
     std::fill(last.begin(), last.begin() + 4 * layer_w, INT64_MIN / 2);
     for (int64_t y = 0; y < layer_h; ++y) {
         int64_t* l = last.data() + (y & 3) * layer_w;
-        if (y < s) {
+        if (y >= ink_top_ && y < ink_end_) {
             const uint8_t* row = rows_.data() + y * layer_w;
             for (int64_t x = 0; x < layer_w; ++x)
                 if (row[x]) l[x] = y;
@@ -123,10 +132,10 @@ bool CGlyphRenderer::Render(const GlyphKey& in, ISurface* out) {
     const int extra = key.fake_bold() ? 1 : 0;
     const int64_t w4 = 4 * (int64_t(key.size) + extra + key.edge_left + key.edge_right);
     const int64_t h4 = 4 * (int64_t(key.size) + extra + key.edge_top + key.edge_bottom);
-    if (!clear_layer(mask_, size_t(s) * s) || !clear_layer(coverage_, size_t(w4 * h4)) ||
-        !clear_layer(rows_, size_t(s) * size_t(w4)))
-        return false;
+    if (!clear_layer(mask_, size_t(s) * s) || !clear_layer(coverage_, size_t(w4 * h4))) return false;
     try {
+        // Cleared row by row where it is used.
+        if (rows_.size() < size_t(s) * size_t(w4)) rows_.resize(size_t(s) * size_t(w4));
         if (last_rows_.size() < size_t(4 * w4)) last_rows_.resize(size_t(4 * w4));
     } catch (...) {
         return false;
@@ -135,8 +144,17 @@ bool CGlyphRenderer::Render(const GlyphKey& in, ISurface* out) {
     // The character: lead and character byte for a double-byte one, the character byte alone else.
     const char bytes[2] = {key.lead ? char(key.lead) : char(key.character), char(key.character)};
     source_->text_out(bytes, key.lead ? 2 : 1, {mask_.data(), s, s, s, 1});
-    // Any non-zero byte is ink; as 0xFF the stamps become plain ORs.
-    for (uint8_t& m : std::span(mask_.data(), size_t(s) * s)) m = m ? 0xFF : 0;
+    // Any non-zero byte is ink; as 0xFF the stamps become plain ORs. The rows above and below the
+    // ink add nothing to any stamp.
+    ink_top_ = s, ink_end_ = 0;
+    for (int64_t my = 0; my < s; ++my) {
+        uint8_t any = 0;
+        for (uint8_t& m : std::span(mask_.data() + my * s, size_t(s))) {
+            m = m ? 0xFF : 0;
+            any |= m;
+        }
+        if (any) ink_top_ = std::min<int64_t>(ink_top_, my), ink_end_ = my + 1;
+    }
 
     // Coverage: the body and every outline offset.
     const int el = key.edge_left, et = key.edge_top, er = key.edge_right, eb = key.edge_bottom;
@@ -156,40 +174,28 @@ bool CGlyphRenderer::Render(const GlyphKey& in, ISurface* out) {
     }
 
     // 4 × 4 block means. Each colour channel is the sum of sixteen bytes, each the text or the
-    // edge colour, shifted right by 4; alpha is the coverage's mean the same way. Four layer rows
-    // are summed per column first, then four columns per pixel.
+    // edge colour, shifted right by 4; alpha is the coverage's mean the same way. Coverage and
+    // body bytes are 0 or 0xFF, so a block's sums follow from how many of its bytes are set.
     const int width = int(std::min<int64_t>(out->GetWidth(), w4 / 4));
     const int height = int(std::min<int64_t>(out->GetHeight(), h4 / 4));
     const uint8_t text[3] = {uint8_t(key.b), uint8_t(key.g), uint8_t(key.r)};
     const uint8_t edge[3] = {uint8_t(key.edge_b), uint8_t(key.edge_g), uint8_t(key.edge_r)};
     const bool alpha_map = out->GetAlphaAddress(0, 0) != nullptr;
-    std::vector<uint16_t>& covered = column_sums_;
-    std::vector<uint16_t>& bodies = body_sums_;
-    try {
-        covered.resize(size_t(w4));
-        bodies.resize(size_t(w4));
-    } catch (...) {
-        return false;
-    }
+    const auto pitch = size_t(w4);
+    auto block_ink = [pitch](const uint8_t* p) {
+        return ink_of_four(p) + ink_of_four(p + pitch) + ink_of_four(p + 2 * pitch) + ink_of_four(p + 3 * pitch);
+    };
     for (int y = 0; y < height; ++y) {
-        std::fill(covered.begin(), covered.end(), 0);
-        std::fill(bodies.begin(), bodies.end(), 0);
-        for (int by = 0; by < 4; ++by) {
-            const uint8_t* c = coverage_.data() + size_t(4 * y + by) * size_t(w4);
-            for (int64_t x = 0; x < w4; ++x) covered[size_t(x)] += c[x];
-            if (!edged) continue;
-            const uint8_t* b = body_.data() + size_t(4 * y + by) * size_t(w4);
-            for (int64_t x = 0; x < w4; ++x) bodies[size_t(x)] += b[x] & 1;
-        }
+        const uint8_t* c = coverage_.data() + size_t(4 * y) * pitch;
+        const uint8_t* b = edged ? body_.data() + size_t(4 * y) * pitch : nullptr;
         uint8_t* p = out->GetPixelAddress(0, y);
         uint8_t* a = alpha_map ? out->GetAlphaAddress(0, y) : nullptr;
         for (int x = 0; x < width; ++x, p += 4) {
             const size_t i = size_t(4 * x);
-            const int sum = covered[i] + covered[i + 1] + covered[i + 2] + covered[i + 3];
-            const int body = bodies[i] + bodies[i + 1] + bodies[i + 2] + bodies[i + 3];
-            for (int c = 0; c < 3; ++c)
-                p[c] = edged ? uint8_t((body * text[c] + (16 - body) * edge[c]) >> 4) : text[c];
-            p[3] = uint8_t(sum >> 4);
+            const int covered = block_ink(c + i);
+            const int body = edged ? block_ink(b + i) : 16;
+            for (int ch = 0; ch < 3; ++ch) p[ch] = uint8_t((body * text[ch] + (16 - body) * edge[ch]) >> 4);
+            p[3] = uint8_t(covered * 255 >> 4);
             if (a) a[x] = p[3];
         }
     }

@@ -41,7 +41,8 @@ private:
     std::vector<int64_t> last_rows_;  // 4 × W4: the latest covered row per column and residue
     std::vector<uint8_t> coverage_;  // W4 × H4: 0 or 255
     std::vector<uint8_t> body_;      // W4 × H4: where the text colour lies over the edge colour
-    std::vector<uint16_t> column_sums_, body_sums_;  // W4: four layer rows summed per column
+    // The mask's rows that hold ink, [ink_top_, ink_end_); empty when ink_top_ >= ink_end_.
+    int64_t ink_top_ = 0, ink_end_ = 0;
 };
 
 }  // namespace vesperkit::text

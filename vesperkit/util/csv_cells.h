@@ -8,6 +8,7 @@
 //
 // Changed cells live beside the buffer until there are enough of them to be worth folding in, so
 // a change never moves the whole table.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/large_blocks.h"
 
 namespace vesperkit::util {
 
@@ -64,6 +67,25 @@ public:
         ++row_count_;
         row_begin_ = entries_.size();
         row_text_begin_ = text_end_;
+        return true;
+    }
+    // close_cell(end), then end_row() when `row_end`, without a branch on `row_end` in the common
+    // case: the reader of plain cells calls it once per cell, and which cells end their rows is
+    // anybody's guess to the processor.
+    [[gnu::always_inline]] bool close_cell_and_row(size_t end, bool row_end) {
+        if (end > kMaxTextBytes || end < text_end_ || entries_.size() + 1 >= kMaxEntries ||
+            (row_end & (row_count_ >= kMaxRows)))
+            return false;
+        push_entry(end - text_end_);
+        text_end_ = end;
+        const size_t entries = entries_.size();
+        if (row_end & (row_count_ % kRowsPerBlock == 0)) blocks_.push_back(static_cast<uint32_t>(row_begin_));
+        entries_.back() |= static_cast<uint16_t>(row_end) << 15;
+        const size_t cells = entries - row_begin_;
+        widest_ = std::max(widest_, row_end ? cells : 0);
+        row_count_ += row_end;
+        row_begin_ = row_end ? entries : row_begin_;
+        row_text_begin_ = row_end ? end : row_text_begin_;
         return true;
     }
     // Drops the cells added since the last end_row().
@@ -145,13 +167,17 @@ private:
     }
     void fold_edits();
 
+    // The index is built in one pass over a file and can be tens of megabytes.
+    template <class T>
+    using IndexVector = std::vector<T, platform::LargeBlockAllocator<T>>;
+
     std::vector<uint8_t> text_;
-    std::vector<uint16_t> entries_;
+    IndexVector<uint16_t> entries_;
     // Where the cell of entries 0, kEntriesPerMark, 2 × kEntriesPerMark… begins in text_.
-    std::vector<uint32_t> marks_;
+    IndexVector<uint32_t> marks_;
     // (entry, length) of the entries marked kLongCell, in entry order.
     std::vector<std::pair<uint32_t, uint32_t>> longs_;
-    std::vector<uint32_t> blocks_;  // the first entry of rows 0, kRowsPerBlock, 2 × kRowsPerBlock…
+    IndexVector<uint32_t> blocks_;  // the first entry of rows 0, kRowsPerBlock, 2 × kRowsPerBlock…
     size_t row_count_ = 0;
     size_t widest_ = 0;
     size_t text_end_ = 0;

@@ -37,6 +37,14 @@ CsvCells parse_with(std::vector<uint8_t> bytes) {
     uint8_t* out = begin;
     while (p != end) {
         for (;;) {
+            if constexpr (requires { Scan::plain_cells(p, out, cells, end); }) {
+                // Never ends at the end of the file, so a cell starts at `p` still.
+                if (!Scan::plain_cells(p, out, cells, end)) {
+                    cells.abandon_row();
+                    cells.trim_buffer();
+                    return cells;
+                }
+            }
             const uint8_t* const start = p;
             bool in_quotes = false;
             CellEnd stop = CellEnd::kFileEnd;

@@ -1,8 +1,8 @@
 #include "vesperkit/util/csv_scan.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
+
+#include "platform/environment.h"
 
 namespace vesperkit::util {
 namespace {
@@ -15,8 +15,7 @@ std::atomic<int> fast_scan{-1};
 bool csv_fast_scan() {
     int fast = fast_scan.load();
     if (fast < 0) {
-        const char* env = std::getenv("VK_CSV_REFERENCE");
-        fast = env && std::strcmp(env, "1") == 0 ? 0 : 1;
+        fast = platform::environment_switch("VK_CSV_REFERENCE") ? 0 : 1;
         fast_scan.store(fast);
     }
     return fast == 1;

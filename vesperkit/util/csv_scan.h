@@ -1,12 +1,13 @@
 #pragma once
-// The byte scans under the CSV reader: the reference, byte by byte, and one that looks at 16 bytes
-// at a time. The reader is built once over each, and which one loads files is chosen once per
+// The byte scans under the CSV reader: the reference, byte by byte, and one that compares 16 bytes
+// at a time and cuts runs of plain cells from 64-byte masks of their stops. The reader is built once over each, and which one loads files is chosen once per
 // process: VK_CSV_REFERENCE=1 in the environment, or use_reference_csv_scan(true), keeps every load
 // on the reference, so that a wrong cell can be traced to the fast scan or cleared of it.
 //
 // Both see the same bytes as stops (comma, quote, line feed, zero), each byte on its own: the reader
 // does not pair lead and trail bytes of double-byte text, so a wider view of the bytes cannot
 // split anything it would have kept together.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "vesperkit/util/csv_cells.h"
 
 namespace vesperkit::util {
 
@@ -80,10 +83,19 @@ struct Sse2CsvScan {
         const __m128i comma = _mm_set1_epi8(',');
         const __m128i line_feed = _mm_set1_epi8('\n');
         size_t ends = 0;
-        for (; end - p >= 16; p += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, line_feed));
-            ends += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(hits))));
+        while (end - p >= 16) {
+            // Each byte lane counts its own hits (a compare gives -1, subtracted) for at most 255
+            // blocks before it could wrap; the lanes are then summed.
+            __m128i lanes = _mm_setzero_si128();
+            const size_t blocks = std::min<size_t>(static_cast<size_t>(end - p) / 16, 255);
+            for (size_t b = 0; b < blocks; ++b, p += 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, comma));
+                lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, line_feed));
+            }
+            const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+            ends += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+                    static_cast<size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
         }
         return ends + ReferenceCsvScan::count_ends(p, end);
     }
@@ -97,7 +109,81 @@ struct Sse2CsvScan {
         return ReferenceCsvScan::last_quote(begin, end);
     }
 
+    // Whole cells without quotes or zero bytes, taken straight from where their commas and line
+    // feeds stand, 64 bytes at a time, and added to `cells`; `p` (the start of a cell) and `out`
+    // move past them. Stops at the first cell that holds a quote or a zero byte, or that runs into
+    // the last 64 bytes of the file, and leaves that cell to the byte-by-byte reader, so every
+    // cell it takes is one the reader would have ended at the same stop. False when a cell or a
+    // row does not fit the table; the reader then stops as it would have.
+    static bool plain_cells(const uint8_t*& p, uint8_t*& out, CsvCells& cells, const uint8_t* end) {
+        const uint8_t* const begin = cells.buffer();
+        const uint8_t* cell = p;
+        uint8_t* to = out;
+        bool fits = true;
+        // Whether the byte before the block is a CR. The byte before `p` ended a cell: never a CR.
+        uint64_t cr_before = 0;
+        for (const uint8_t* block = p; fits && end - block > 64; block += 64) {
+            uint64_t ends = 0;
+            uint64_t line_feeds = 0;
+            uint64_t crs = 0;
+            uint64_t halts = 0;
+            for (int i = 0; i < 4; ++i) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+                const __m128i line_feed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+                const __m128i comma_or_line_feed = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')), line_feed);
+                const __m128i quote_or_zero = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                           _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+                const int shift = 16 * i;
+                ends |= mask_of(comma_or_line_feed) << shift;
+                line_feeds |= mask_of(line_feed) << shift;
+                crs |= mask_of(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))) << shift;
+                halts |= mask_of(quote_or_zero) << shift;
+            }
+            // Line feeds whose CR belongs to the line end. The CR always lies inside the cell
+            // that the line feed ends: the byte before a cell is a comma or a line feed.
+            const uint64_t crlfs = line_feeds & ((crs << 1) | cr_before);
+            cr_before = crs >> 63;
+            // Only the stops before the first quote or zero end plain cells.
+            if (halts) ends &= (halts & (~halts + 1)) - 1;
+            while (ends) {
+                const int at = __builtin_ctzll(ends);
+                ends &= ends - 1;
+                const uint8_t* const stop = block + at;
+                const auto length = static_cast<size_t>(stop - cell) - ((crlfs >> at) & 1);
+                move_down(to, cell, length, end);
+                to += length;
+                cell = stop + 1;
+                if (!cells.close_cell_and_row(static_cast<size_t>(to - begin), (line_feeds >> at) & 1)) {
+                    fits = false;
+                    break;
+                }
+            }
+            if (halts) break;
+        }
+        p = cell;
+        out = to;
+        return fits;
+    }
+
 private:
+    // Moves a cell's bytes down to `to` (to <= from). Far enough behind, in whole 16-byte blocks:
+    // the last block may carry bytes past the cell, but they land before the cell's own stop, on
+    // bytes already read, and the cells that follow overwrite them.
+    static void move_down(uint8_t* to, const uint8_t* from, size_t length, const uint8_t* end) {
+        if (from - to >= 16 && static_cast<size_t>(end - from) >= length + 16) [[likely]] {
+            size_t i = 0;
+            do {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+                i += 16;
+            } while (i < length);
+            return;
+        }
+        if (to != from) std::memmove(to, from, length);
+    }
+    static uint64_t mask_of(__m128i hits) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(hits)));
+    }
     static __m128i stops_in(__m128i bytes) {
         const __m128i quote_or_comma = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
                                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));

@@ -57,6 +57,33 @@ std::string random_file(std::mt19937& random) {
     return out;
 }
 
+// Files as tables mostly are: long stretches of short cells without quotes, which the fast reader
+// takes 64 bytes at a time from where the commas and line feeds stand, broken now and then by a
+// quoted cell or a zero byte that it leaves to the byte-by-byte reader. CR LF and lone LF line
+// ends, lone CRs, empty cells, blank lines and lead bytes before the stops fall on every position
+// of a block.
+std::string random_table(std::mt19937& random) {
+    auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    static const std::string plain = std::string("abc019 \r") + "\x81\x82\x95\xE0\xFC\x40";
+    std::string out;
+    const size_t cells = below(400);
+    for (size_t i = 0; i < cells; ++i) {
+        const size_t length = below(20) == 0 ? 16 + below(80) : below(6);
+        for (size_t n = 0; n < length; ++n) out += plain[below(plain.size())];
+        switch (below(40)) {
+        case 0: out += "\"x,\"\"y\""; break;
+        case 1: out += std::string(1, '\0'); break;
+        default: break;
+        }
+        switch (below(4)) {
+        case 0: out += "\r\n"; break;
+        case 1: out += '\n'; break;
+        default: out += ','; break;
+        }
+    }
+    return out;
+}
+
 TEST(CsvScan, FastReaderGivesTheReferenceTables) {
 #if !defined(__SSE2__)
     GTEST_SKIP() << "no fast scan on this processor";
@@ -64,13 +91,21 @@ TEST(CsvScan, FastReaderGivesTheReferenceTables) {
     const ScanChoice restore;
     const uint32_t seed = std::random_device{}();
     std::mt19937 random(seed);
-    for (int round = 0; round < 20000; ++round) {
-        const std::string bytes = random_file(random);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", file " +
-                     testing::PrintToString(bytes));
+    // Tables are longer than the other files: fewer rounds of them take as many blocks.
+    constexpr int kTableRounds = 1500;
+    for (int round = 0; round < kTableRounds + 20000; ++round) {
+        const std::string bytes = round < kTableRounds ? random_table(random) : random_file(random);
         const CsvCells reference = parse(bytes, true);
         const CsvCells fast = parse(bytes, false);
-        ASSERT_EQ(fast.to_table(), reference.to_table());
+        const vesperkit::util::CsvTable fast_rows = fast.to_table();
+        const vesperkit::util::CsvTable reference_rows = reference.to_table();
+        if (fast_rows == reference_rows && fast.row_count() == reference.row_count() &&
+            fast.widest() == reference.widest() && fast.text_bytes() == reference.text_bytes())
+            continue;
+        // Printing the file costs more than reading it, so only a failed round is described.
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", file " +
+                     testing::PrintToString(bytes));
+        ASSERT_EQ(fast_rows, reference_rows);
         ASSERT_EQ(fast.row_count(), reference.row_count());
         ASSERT_EQ(fast.widest(), reference.widest());
         ASSERT_EQ(fast.text_bytes(), reference.text_bytes());
