@@ -30,11 +30,16 @@ TEST(ScriptValues, AShapeMakesEveryNestedMemberFresh) {
     EXPECT_EQ(ints->GetRank(), -1);
     int three = 3;
     ASSERT_TRUE(ints->Realloc(&three, 1));
+    EXPECT_EQ(ints->GetType(), kScriptInt);
     EXPECT_EQ(ints->GetRank(), 1);
 
     auto* items = static_cast<IArray*>(page.GetMember(3));
+    EXPECT_EQ(items->GetType(), kScriptStructArray);
+    EXPECT_EQ(items->GetRank(), -1);
     int two = 2;
     ASSERT_TRUE(items->Realloc(&two, 1));
+    EXPECT_EQ(items->GetType(), kScriptStruct);
+    EXPECT_EQ(items->GetRank(), 1);
     auto* second = static_cast<IPage*>(items->GetElement(1));
     ASSERT_NE(second, nullptr);
     static_cast<IString*>(second->GetMember(1))->Set("b");

@@ -53,8 +53,9 @@ private:
     std::string text_;
 };
 
-// An array of 32-bit values (type 10 int, 11 float, 14 for an int array not yet given a size with
-// rank -1, or another code to test type checks).
+// An array of 32-bit values (type 10 int, 11 float, or another code to test type checks). An int
+// array never given a size reports type 14 and rank -1, as the VM's do; its first resize makes it
+// report its elements (10) and one dimension.
 class ScriptIntArray : public ScriptValue<IArray> {
 public:
     explicit ScriptIntArray(std::vector<int> values = {}, int type = kScriptInt, int rank = 1)
@@ -73,6 +74,7 @@ public:
         if (!numof || *numof < 0 || rank != 1 || faults_.refuse_resize) return false;
         values_.resize(*numof);
         rank_ = rank;
+        if (type_ == kScriptIntArray) type_ = kScriptInt;  // a sized array reports its elements
         return true;
     }
     std::vector<int>& values() { return values_; }
@@ -152,7 +154,8 @@ private:
 };
 
 // An array of structures, every element of one shape; a resize makes the new elements fresh.
-// Reports type 17, or 13 (structure elements) as some VMs do.
+// Reports its elements (13) and one dimension, or, never given a size, type 17 and rank -1; its
+// first resize makes it report its elements.
 class ScriptStructArray : public ScriptValue<IArray> {
 public:
     explicit ScriptStructArray(ScriptShape element, int type = kScriptStructArray, int rank = 1)
@@ -171,6 +174,7 @@ public:
         for (auto& p : pages_)
             if (!p) p = std::make_unique<ScriptPage>(element_);
         rank_ = rank;
+        if (type_ == kScriptStructArray) type_ = kScriptStruct;  // a sized array reports its elements
         return true;
     }
     ScriptPage* page(int index) { return index >= 0 && index < GetNumof() ? pages_[index].get() : nullptr; }
@@ -215,7 +219,8 @@ inline ScriptPage::ScriptPage(const ScriptShape& shape) : ScriptPage(std::vector
             break;
         }
         case kScriptStructArray: {
-            auto a = std::make_shared<ScriptStructArray>(m.members.empty() ? ScriptShape{kScriptStruct, {}} : m.members[0]);
+            auto a = std::make_shared<ScriptStructArray>(
+                m.members.empty() ? ScriptShape{kScriptStruct, {}} : m.members[0], kScriptStructArray, -1);
             object = a.get(), made = a;
             break;
         }
