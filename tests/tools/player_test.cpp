@@ -113,6 +113,31 @@ TEST(Player, NestedStructuresAndArraysAreBuiltWalkedAndRefused) {
     }
 }
 
+TEST(Player, ASceneSavesChangesAndLoadsAModel) {
+    test_support::TempDir dir;
+    const PlayerRun run = play(dir,
+                               "!struct item int*3 string int*16\n"
+                               "!struct state int*30 string int*16 int[]*4 int int[]*4 int bool\n"
+                               "!struct scene int %state list %item[] int[]*3 int*5\n"
+                               "!set %scene.0 5\n!set %scene.1.30 \"abc\"\n!set %scene.1.57 1\n"
+                               "!set %scene.3.1.3 \"ab\"\n!set %scene.4 [1, 2]\n!set %scene.11 11\n"
+                               "ADVSceneKeeper_AddADVScene %scene => 1\n"
+                               "ADVSceneKeeper_Save @saved => 1\n!expect @saved.0 == 65\n"
+                               "!set %scene.0 9\n!set %scene.3.1.3 \"changed\"\n"
+                               "ADVSceneKeeper_Clear\nADVSceneKeeper_GetNumofADVScene => 0\n"
+                               "ADVSceneKeeper_Load @saved => 1\n"
+                               "ADVSceneKeeper_GetADVScene 0 %scene => 1\n"
+                               "!expect %scene.0 == 5\n!expect %scene.1.30 == \"abc\"\n!expect %scene.1.57 == 1\n"
+                               "!expect %scene.3.1.3 == \"ab\"\n!expect %scene.3.0.3 == \"\"\n"
+                               "!expect %scene.4 == [1, 2]\n!expect %scene.11 == 11\n"
+                               "!refuse @saved read 3\nADVSceneKeeper_Load @saved => 0\n"
+                               "!refuse %scene.4 resize\nADVSceneKeeper_GetADVScene 0 %scene => 0\n"
+                               "CharSpriteManager_CreateHandle => 0\n"
+                               "CharSprite_SetCharDirect 0 \"A\" 0 16 255 255 255 0 0 0 0 0\n"
+                               "SP_IsUsing 2000 => 1\nCharSprite_GetChar 0 $c\n!expect $c == \"A\"\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST(Player, AFailedCheckNamesFileLineAndValuesAndExitsOne) {
     test_support::TempDir dir;
     const PlayerRun run = play(dir, "GetScreenWidth => 640\n!errors 1\nKey_ClearFlag => 1\n");

@@ -19,7 +19,10 @@ std::optional<std::vector<int32_t>> read_int_save(IArray* array) {
 }
 
 bool write_int_save(IArray* array, std::span<const int32_t> data) {
-    if (!array || array->GetType() != kScriptInt || data.size() > static_cast<size_t>(INT_MAX)) return false;
+    if (!array || data.size() > static_cast<size_t>(INT_MAX)) return false;
+    // An int array, or one never given a size (type 14, no dimensions), which the resize makes one.
+    const int type = array->GetType();
+    if (type != kScriptInt && !(type == kScriptIntArray && array->GetRank() == -1)) return false;
     int count = static_cast<int>(data.size());
     if (!array->Realloc(&count, 1) || array->GetNumof() != static_cast<int>(data.size())) return false;
     for (int i = 0; i < count; ++i) array->SetInt(i, data[static_cast<size_t>(i)]);

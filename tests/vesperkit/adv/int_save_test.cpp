@@ -88,6 +88,10 @@ TEST(IntSave, ScriptArraysAreReadWholeAndWrittenOnlyWhenTheHostAccepts) {
     EXPECT_EQ(array.values(), (std::vector<int>{1, -2, 3}));
     EXPECT_EQ(read_int_save(&array), data);
 
+    ScriptIntArray unsized({}, kScriptIntArray, -1);
+    ASSERT_TRUE(write_int_save(&unsized, data));
+    EXPECT_EQ(read_int_save(&unsized), data);
+
     ScriptIntArray refuses_resize({9});
     refuses_resize.faults().refuse_resize = true;
     EXPECT_FALSE(write_int_save(&refuses_resize, data));

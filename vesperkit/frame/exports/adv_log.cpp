@@ -66,9 +66,7 @@ void ADVLogList_Clear() {
 
 int ADVLogList_Load(IArray* array) {
     return with_started_root(0, [&](CTARN& root) {
-        const auto data = va::read_int_save(array);
-        if (!data) return 0;
-        auto log = va::decode_adv_log(*data);
+        auto log = va::load_int_save(array, va::decode_adv_log);
         if (!log) return 0;
         root.adv_log().replace(std::move(log->pages), log->enabled);
         return 1;

@@ -1,6 +1,7 @@
 // Exports of the character sprites. Handles outside the table or on an empty slot do nothing and
 // read as a fresh character sprite's values; a save or load that fails answers 0, and a failed
 // load leaves the character sprites as they were.
+#include <cstring>
 #include <optional>
 
 #include "vesperkit/adv/char_sprite_codec.h"
@@ -75,8 +76,9 @@ std::optional<vt::CharSpriteProperty> read_look(IPage* page) {
     vt::CharSpriteProperty look;
     look.type = *static_cast<const int32_t*>(members[0]);
     look.size = *static_cast<const int32_t*>(members[1]);
-    look.bold_weight = *static_cast<const float*>(members[3]);
-    look.edge_weight = *static_cast<const float*>(members[4]);
+    // The host hands out the members' 32-bit storage; copy the floats out of it.
+    std::memcpy(&look.bold_weight, members[3], sizeof look.bold_weight);
+    std::memcpy(&look.edge_weight, members[4], sizeof look.edge_weight);
     if (!read_color(static_cast<IPage*>(members[2]), look.color) ||
         !read_color(static_cast<IPage*>(members[5]), look.edge_color))
         return std::nullopt;
@@ -130,9 +132,7 @@ int CharSpriteManager_CreateHandle() {
 
 int CharSpriteManager_Load(IArray* array) {
     return with_chars(0, [&](va::CharSpriteManager& m, EngineStage& s) {
-        const auto data = va::read_int_save(array);
-        if (!data) return 0;
-        auto slots = va::decode_char_sprites(*data);
+        auto slots = va::load_int_save(array, va::decode_char_sprites);
         if (!slots) return 0;
         m.replace(s, std::move(*slots));
         return 1;

@@ -32,9 +32,7 @@ int ADVSceneKeeper_Save(IArray* array) {
 
 int ADVSceneKeeper_Load(IArray* array) {
     return with_started_root(0, [&](CTARN& root) {
-        const auto data = va::read_int_save(array);
-        if (!data) return 0;
-        auto scenes = va::decode_scene_keeper(*data);
+        auto scenes = va::load_int_save(array, va::decode_scene_keeper);
         if (!scenes) return 0;
         root.scene_keeper().replace(std::move(*scenes));
         return 1;
