@@ -7,6 +7,7 @@
 // guarding its storage would: a refused resize answers false, a refused element or member set
 // leaves the value as it was, a refused read gives null.
 #include <climits>
+#include <concepts>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -126,7 +127,11 @@ public:
                                                   objects_(types_.size(), nullptr) {}
     // Every member made fresh: ints 0, strings empty, arrays empty (rank -1 for int arrays, as the
     // VM leaves an array no size was given), nested structures likewise.
-    explicit ScriptPage(const ScriptShape& shape);
+    // A template only so that `ScriptPage{{}}` still means the empty member list: a braced list
+    // deduces no Shape.
+    template <class Shape>
+        requires std::same_as<Shape, ScriptShape>
+    explicit ScriptPage(const Shape& shape);
     int GetNumof() override { return static_cast<int>(types_.size()); }
     int GetType(int index) override { return valid(index) ? types_[index] : 0; }
     void* GetMember(int index) override {
@@ -189,7 +194,9 @@ private:
     ScriptFaults faults_;
 };
 
-inline ScriptPage::ScriptPage(const ScriptShape& shape) : ScriptPage(std::vector<int>{}) {
+template <class Shape>
+    requires std::same_as<Shape, ScriptShape>
+ScriptPage::ScriptPage(const Shape& shape) : ScriptPage(std::vector<int>{}) {
     for (const ScriptShape& m : shape.members) types_.push_back(m.type);
     plain_.assign(types_.size(), 0);
     objects_.assign(types_.size(), nullptr);
