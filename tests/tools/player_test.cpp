@@ -88,7 +88,8 @@ TEST(Player, NestedStructuresAndArraysAreBuiltWalkedAndRefused) {
                               "!set %scene.3.1.2 \"second\"\n!expect %scene.3.1.2 == \"second\"\n"
                               "!expect %scene.3.0.2 == \"\"\n!set %scene.3.1.0 9\n!expect %scene.3.1.0 == 9\n"
                               "!refuse %scene.4 resize\n!refuse @a set 1\n!set @a.0 3\n!expect @a.0 == 3\n"
-                              "!refuse @a none\n!set @a.1 4\n!expect @a == [3, 4]\n");
+                              "!refuse @a none\n!set @a.1 4\n!expect @a == [3, 4]\n"
+                              "!struct look int float\n!set %look.1 1.5\n!expect %look.1 == 1.5\n");
     EXPECT_EQ(ok.status, 0) << ok.output;
 
     struct Case {
@@ -105,6 +106,7 @@ TEST(Player, NestedStructuresAndArraysAreBuiltWalkedAndRefused) {
         {"!struct s int bool\n!refuse %s.1 resize\n", ":2: %s.1 is not a structure or an int or structure array"},
         {"!struct s string\n!set %s.0 [1]\n", ":2: %s.0 is not an int array"},
         {"!refuse @a sideways\n", ":1: !refuse <variable> resize | set N | read N | none"},
+        {"!struct s int\n!set %s.0 1.5\n", ":2: %s.0 is not a float"},
     };
     for (const Case& c : errors) {
         const PlayerRun run = play(dir, c.scene);

@@ -245,9 +245,8 @@ Statement directive(const std::vector<Token>& tokens) {
             throw LineError("!expect <variable> == <value>");
         s.variable = to_argument(tokens[1]);
         s.expected = to_expected(tokens, 3);
-        if (!s.variable.path.empty() && s.expected->kind != Expected::Kind::kInt &&
-            s.expected->kind != Expected::Kind::kString && s.expected->kind != Expected::Kind::kIntList)
-            throw LineError("one member or element is compared with an int, a string or a list of ints");
+        if (!s.variable.path.empty() && s.expected->kind == Expected::Kind::kStringList)
+            throw LineError("one member or element is compared with an int, a float, a string or a list of ints");
     } else if (d == "!set") {
         s.kind = Statement::Kind::kSet;
         if (tokens.size() < 3) throw LineError(d + ": wrong number of operands");
@@ -257,9 +256,8 @@ Statement directive(const std::vector<Token>& tokens) {
                                         s.variable.kind != Argument::Kind::kArrayVariable))
             throw LineError("!set %p.N value or !set @a.N value");
         s.expected = to_expected(tokens, 2);
-        if (s.expected->kind != Expected::Kind::kInt && s.expected->kind != Expected::Kind::kString &&
-            s.expected->kind != Expected::Kind::kIntList)
-            throw LineError("!set takes an int, a string or a list of ints");
+        if (s.expected->kind == Expected::Kind::kStringList)
+            throw LineError("!set takes an int, a float, a string or a list of ints");
     } else if (d == "!refuse") {
         s.kind = Statement::Kind::kRefuse;
         if (tokens.size() < 3 || tokens[1].kind != Token::Kind::kVariable)

@@ -346,6 +346,7 @@ void Runner::expect(const Scene& scene, const Statement& s) {
         }
         const bool equal = e.kind == Expected::Kind::kString    ? seen.text == e.text
                            : e.kind == Expected::Kind::kIntList ? seen.integers == e.integers
+                           : e.kind == Expected::Kind::kFloat   ? std::fabs(seen.real - e.real) <= 1e-5
                                                                 : static_cast<int32_t>(seen.integer) ==
                                                                       static_cast<int32_t>(e.integer);
         if (!equal) {

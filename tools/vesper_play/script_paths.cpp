@@ -1,5 +1,7 @@
 #include "script_paths.h"
 
+#include <cstring>
+
 namespace vesper_play {
 namespace {
 
@@ -71,6 +73,14 @@ void set_slot(const ValueSlot& slot, const Expected& value, const std::string& n
         for (int i = 0; i < count; ++i) a->SetInt(i, static_cast<int>(value.integers[size_t(i)]));
         return;
     }
+    if (value.kind == Expected::Kind::kFloat) {
+        if (type != kScriptFloat) throw PathError{name + " is not a float"};
+        const float f = static_cast<float>(value.real);
+        int* now = plain_value(slot);
+        if (!now) throw PathError{"the host refused to give " + name};
+        std::memcpy(now, &f, sizeof f);  // the member's 32-bit storage holds the float's bits
+        return;
+    }
     if (type != kScriptInt && type != kScriptFloat && type != kScriptBool) throw PathError{name + " is not an int"};
     const int v = static_cast<int>(value.integer);
     if (slot.page)
@@ -99,6 +109,13 @@ Expected read_slot(const ValueSlot& slot, const Expected& like, const std::strin
             if (!v) throw PathError{"the host refused to give element " + std::to_string(i) + " of " + name};
             out.integers.push_back(*v);
         }
+    } else if (like.kind == Expected::Kind::kFloat) {
+        if (type != kScriptFloat) throw PathError{name + " is not a float"};
+        const int* v = plain_value(slot);
+        if (!v) throw PathError{"the host refused to give " + name};
+        float f = 0;
+        std::memcpy(&f, v, sizeof f);
+        out.real = f;
     } else {
         if (type != kScriptInt && type != kScriptFloat && type != kScriptBool) throw PathError{name + " is not an int"};
         const int* v = plain_value(slot);
