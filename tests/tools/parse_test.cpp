@@ -77,6 +77,15 @@ TEST(ParseScene, DirectivesAndNestedRepeats) {
     EXPECT_EQ(scene.statements[15].expected->texts, (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(ParseScene, NestedMemberTypesRepeatAndPathsGoDeep) {
+    std::string error;
+    const auto scene = vesper_play::parse_scene("s.scene", "!struct s int*3 int[]*2 %q %q[] list\n!set %s.3.10.2 -4\n", error);
+    ASSERT_TRUE(scene) << error;
+    EXPECT_EQ(scene->statements[0].types,
+              (std::vector<std::string>{"int", "int", "int", "int[]", "int[]", "%q", "%q[]", "list"}));
+    EXPECT_EQ(scene->statements[1].variable.path, (std::vector<int64_t>{3, 10, 2}));
+}
+
 TEST(ParseScene, ErrorsNameFileAndLine) {
     struct Case {
         std::string text;
@@ -99,6 +108,9 @@ TEST(ParseScene, ErrorsNameFileAndLine) {
         {"!expect @a == [1, \"x\"]\n", "s.scene:1: a list holds ints or strings, not both"},
         {"SP_SetPos ;\n", "s.scene:1: unexpected character ';'"},
         {"!capture 0 shot\n", "s.scene:1: !capture MS PREFIX, MS above 0, or !capture off"},
+        {"!refuse @a sideways\n", "s.scene:1: !refuse <variable> resize | set N | read N | none"},
+        {"!struct s int int[] = [1, 2]\n", "s.scene:1: initial values are for structures of plain or string members; use !set"},
+        {"!struct s int widget\n", "s.scene:1: structure members are int, float, bool, string, int[], list, %q or %q[]: widget"},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_error(c.text), c.error) << c.text;
 }

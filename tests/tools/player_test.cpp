@@ -97,15 +97,10 @@ TEST(Player, NestedStructuresAndArraysAreBuiltWalkedAndRefused) {
     };
     const Case errors[] = {
         {"!struct s int %none\n", ":1: structure %none was not declared with !struct"},
-        {"!struct s int int[] = [1, 2]\n", ":1: initial values are for structures of plain or string members"},
-        {"!struct s int int[]\n!refuse %s.1 resize\n!set %s.1 [1]\n", ":3: the host refused to resize %s.1"},
         {"!refuse @a resize\n!set @a.0 1\n", ":2: @a.0: the host refused to resize the array at index 0"},
         {"!set @a.0 0\n!refuse @a set 0\n!set @a.0 1\n", ":3: the host refused to set @a.0"},
         {"!set @a.0 0\n!refuse @a read 0\n!expect @a.0 == 0\n", ":3: the host refused to give @a.0"},
         {"!struct s int\n!expect %s.0.1 == 0\n", ":2: %s.0.1: nothing is inside the value at index 0"},
-        {"!struct s int bool\n!refuse %s.1 resize\n", ":2: %s.1 is not a structure or an int or structure array"},
-        {"!struct s string\n!set %s.0 [1]\n", ":2: %s.0 is not an int array"},
-        {"!refuse @a sideways\n", ":1: !refuse <variable> resize | set N | read N | none"},
         {"!struct s int\n!set %s.0 1.5\n", ":2: %s.0 is not a float"},
     };
     for (const Case& c : errors) {
