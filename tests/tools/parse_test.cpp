@@ -85,6 +85,15 @@ TEST(ParseScene, SettleWaitsWithItsOwnOrTheDefaultTimeout) {
     EXPECT_EQ(scene.statements[1].numbers[0], 250);
 }
 
+TEST(ParseScene, NestedMemberTypesRepeatAndPathsGoDeep) {
+    std::string error;
+    const auto scene = vesper_play::parse_scene("s.scene", "!struct s int*3 int[]*2 %q %q[] list\n!set %s.3.10.2 -4\n", error);
+    ASSERT_TRUE(scene) << error;
+    EXPECT_EQ(scene->statements[0].types,
+              (std::vector<std::string>{"int", "int", "int", "int[]", "int[]", "%q", "%q[]", "list"}));
+    EXPECT_EQ(scene->statements[1].variable.path, (std::vector<int64_t>{3, 10, 2}));
+}
+
 TEST(ParseScene, ErrorsNameFileAndLine) {
     struct Case {
         std::string text;
@@ -109,6 +118,9 @@ TEST(ParseScene, ErrorsNameFileAndLine) {
         {"!capture 0 shot\n", "s.scene:1: !capture MS PREFIX, MS above 0, or !capture off"},
         {"!settle 0\n", "s.scene:1: !settle [TIMEOUT_MS], 1 to 600000"},
         {"!settle 5 5\n", "s.scene:1: !settle: wrong number of operands"},
+        {"!refuse @a sideways\n", "s.scene:1: !refuse <variable> resize | set N | read N | none"},
+        {"!struct s int int[] = [1, 2]\n", "s.scene:1: initial values are for structures of plain or string members; use !set"},
+        {"!struct s int widget\n", "s.scene:1: structure members are int, float, bool, string, int[], list, %q or %q[]: widget"},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_error(c.text), c.error) << c.text;
 }

@@ -12,6 +12,7 @@
 #include "interfaces/link_file.h"
 #include "interfaces/surface_factory.h"
 #include "interfaces/tarn_engine.h"
+#include "vesperkit/adv/char_sprite_manager.h"
 #include "vesperkit/base/ref_counted.h"
 #include "vesperkit/sprites/frame_rate.h"
 #include "vesperkit/sprites/cg_cache.h"
@@ -139,6 +140,8 @@ public:
     vesperkit::text::TextSystem* text() const { return text_.get(); }
     // The typed-text operations on the scene; only after Init made the text system.
     vesperkit::text::SpriteText scene_text();
+    // The character sprites, which live in the scene's table.
+    vesperkit::adv::CharSpriteManager& char_sprites() { return char_sprites_; }
 
 protected:
     ~CTarnEngine() override;
@@ -176,4 +179,5 @@ private:
     bool keep_previous_view_ = true;  // snapshot the scene after each drawn frame
     int view_x_ = 0, view_y_ = 0;     // offset of every sprite on the screen
     bool use_power2_texture_ = false;
+    vesperkit::adv::CharSpriteManager char_sprites_;
 };
