@@ -337,6 +337,14 @@ Statement directive(const std::vector<Token>& tokens) {
         s.numbers[0] = number_at(tokens, 1, "volume group");
         if (tokens[2].text != "on" && tokens[2].text != "off") throw LineError("!mute GROUP on|off");
         s.numbers[1] = tokens[2].text == "on";
+    } else if (d == "!pause") {
+        s.kind = Statement::Kind::kPause;
+        expect_count(tokens, 1, d);
+    } else if (d == "!focus") {
+        s.kind = Statement::Kind::kFocus;
+        expect_count(tokens, 2, d);
+        if (tokens[1].text != "on" && tokens[1].text != "off") throw LineError("!focus on|off");
+        s.numbers[0] = tokens[1].text == "on";
     } else if (d == "!load") {
         s.kind = Statement::Kind::kLoad;
         expect_count(tokens, 2, d);
@@ -395,6 +403,7 @@ std::optional<Scene> parse_scene(const std::string& file, const std::string& tex
             }
             Statement s = tokens[0].text[0] == '!' ? directive(tokens) : call(tokens);
             s.line = number;
+            s.source = line;
             open.back()->push_back(std::move(s));
             if (open.back()->back().kind == Statement::Kind::kRepeat) {
                 open.push_back(&open.back()->back().body);

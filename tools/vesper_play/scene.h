@@ -47,6 +47,8 @@ struct Statement {
         kCapture,   // !capture MS PREFIX | !capture off
         kVolume,    // !volume GROUP PERCENT
         kMute,      // !mute GROUP on|off
+        kPause,     // !pause: a person steps on with a key; nothing happens headless
+        kFocus,     // !focus on|off: the game window gains or loses the focus
     };
     Kind kind = Kind::kCall;
     int line = 0;
@@ -56,8 +58,9 @@ struct Statement {
     std::optional<Expected> expected;  // kCall, kExpect, kSet; kStruct: the initial values
     Argument variable;                // kExpect, kSet
     std::vector<std::string> types;  // kArray, kStruct
-    int64_t numbers[2] = {0, 0};      // kErrors, kKey (vk, down), kMouse, kWheel, kAdvance, kRepeat, kCapture, kVolume, kMute
+    int64_t numbers[2] = {0, 0};      // kErrors, kKey (vk, down), kMouse, kWheel, kAdvance, kRepeat, kCapture, kVolume, kMute, kFocus
     std::vector<Statement> body;      // kRepeat
+    std::string source;               // the line as written (UTF-8), comments and all
 };
 
 struct Scene {
