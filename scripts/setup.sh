@@ -11,6 +11,7 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libsndfile1-dev libsamplerate0-dev
   libfftw3-dev
+  libsdl2-dev xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do
