@@ -107,6 +107,17 @@ TEST(Player, SceneErrorsExitTwoWithFileAndLine) {
     }
 }
 
+TEST(Player, FocusDecidesTheInactiveWindowSleepAndPauseIsANoOpHeadless) {
+    test_support::TempDir dir;
+    // Each drawn frame sleeps 1 ms, and 50 ms more while another window has the focus.
+    const PlayerRun run = play(dir,
+                               "SYSTEM_SetConfigOverFrameRateSleep 0\nSYSTEM_SetConfigSleepByInactiveWindow 1\n"
+                               "Timer_Get => 100000\nUpdate => 1\nTimer_Get => 100001\n"
+                               "!focus off\n!pause\nUpdate => 1\nTimer_Get => 100052\n"
+                               "!focus on\nUpdate => 1\nTimer_Get => 100053\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST(Player, CallsOtherPlugins) {
     test_support::TempDir dir;
     std::ofstream(dir / "here.txt") << "x";
