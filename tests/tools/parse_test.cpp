@@ -105,6 +105,10 @@ TEST(ParseScene, ErrorsNameFileAndLine) {
         {"!capture 0 shot\n", "s.scene:1: !capture MS PREFIX, MS above 0, or !capture off"},
         {"!focus maybe\n", "s.scene:1: !focus on|off"},
         {"!pause 5\n", "s.scene:1: !pause: wrong number of operands"},
+        {"!joysticks 17\n", "s.scene:1: !joysticks N, N from 0 to 16"},
+        {"!joystick 0 hat 1 up\n", "s.scene:1: !joystick D button B down|up or !joystick D axis A POSITION"},
+        {"!joystick 0 button 1 held\n", "s.scene:1: !joystick D button B down|up or !joystick D axis A POSITION"},
+        {"!joystick 0 axis 1 1.5\n", "s.scene:1: a joystick axis lies from -1 to 1"},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_error(c.text), c.error) << c.text;
 }

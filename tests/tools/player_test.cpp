@@ -118,6 +118,19 @@ TEST(Player, FocusDecidesTheInactiveWindowSleepAndPauseIsANoOpHeadless) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+TEST(Player, JoysticksTakeButtonsAndAxesOnlyOnceConnected) {
+    test_support::TempDir dir;
+    const PlayerRun run = play(dir,
+                               "!joysticks 2\n!joystick 1 button 3 down\n!joystick 1 axis 0 -0.25\n"
+                               "Tessaly.Joystick_GetNumofDevice => 2\nTessaly.Joystick_IsKeyDown 1 3 => 1\n"
+                               "Tessaly.Joystick_GetAxis 1 0 => -0.25\nTessaly.Joystick_IsKeyDown 0 3 => 0\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const PlayerRun unplugged = play(dir, "!joysticks 1\n!joystick 1 button 0 down\n");
+    EXPECT_EQ(unplugged.status, 2);
+    EXPECT_NE(unplugged.output.find(":2: joystick 1 was not connected with !joysticks"), std::string::npos)
+        << unplugged.output;
+}
+
 TEST(Player, CallsOtherPlugins) {
     test_support::TempDir dir;
     std::ofstream(dir / "here.txt") << "x";

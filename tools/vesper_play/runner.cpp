@@ -305,6 +305,22 @@ void Runner::execute(const Scene& scene, const Statement& s) {
     case K::kPause:
         if (frontend_) frontend_->pause();
         break;
+    case K::kJoysticks:
+        if (!joystick_) {
+            joystick_ = std::make_unique<host::Joystick>();
+            host_.provide(IID_IJoystick, joystick_.get(), "IJoystick");
+        }
+        joystick_->set_device_count(static_cast<int>(s.numbers[0]));
+        break;
+    case K::kJoystickButton:
+    case K::kJoystickAxis:
+        if (!joystick_ || s.numbers[0] >= joystick_->GetNumofDevice())
+            throw SceneError{s.line, "joystick " + std::to_string(s.numbers[0]) + " was not connected with !joysticks"};
+        if (s.kind == K::kJoystickButton)
+            joystick_->set_button(int(s.numbers[0]), int(s.numbers[1]), s.numbers[2] != 0);
+        else
+            joystick_->set_axis(int(s.numbers[0]), int(s.numbers[1]), static_cast<float>(s.position));
+        break;
     case K::kFocus:
         // The engine sleeps while another process's window is active; none at all counts as that.
         platform::set_active_window(s.numbers[0] ? host_.main_window.GetHandle() : nullptr);

@@ -8,6 +8,7 @@
 
 #include "exports_table.h"
 #include "frontend.h"
+#include "host/joystick.h"
 #include "host/reference_host.h"
 #include "host/sound_file_writer.h"
 #include "platform/clock.h"
@@ -101,6 +102,8 @@ private:
     std::unique_ptr<host::WavFileSink> audio_sink_;  // the mix of the whole run, when asked for
     std::unique_ptr<host::AudioSink> tee_sink_;      // both the file and the speakers
     std::unique_ptr<Recorder> recorder_;
+    // Offered to the plug-ins from the first `!joysticks` on; before it the host has no joystick.
+    std::unique_ptr<host::Joystick> joystick_;
     std::vector<std::string> answers_given_;  // by the person during the current statement
 };
 

@@ -49,6 +49,9 @@ struct Statement {
         kMute,      // !mute GROUP on|off
         kPause,     // !pause: a person steps on with a key; nothing happens headless
         kFocus,     // !focus on|off: the game window gains or loses the focus
+        kJoysticks,       // !joysticks N: the host has a joystick with N devices
+        kJoystickButton,  // !joystick D button B down|up
+        kJoystickAxis,    // !joystick D axis A POSITION (-1 to 1)
     };
     Kind kind = Kind::kCall;
     int line = 0;
@@ -58,7 +61,10 @@ struct Statement {
     std::optional<Expected> expected;  // kCall, kExpect, kSet; kStruct: the initial values
     Argument variable;                // kExpect, kSet
     std::vector<std::string> types;  // kArray, kStruct
-    int64_t numbers[2] = {0, 0};      // kErrors, kKey (vk, down), kMouse, kWheel, kAdvance, kRepeat, kCapture, kVolume, kMute, kFocus
+    // kErrors, kKey (vk, down), kMouse, kWheel, kAdvance, kRepeat, kCapture, kVolume, kMute, kFocus,
+    // kJoysticks, kJoystickButton (device, button, down), kJoystickAxis (device, axis)
+    int64_t numbers[3] = {0, 0, 0};
+    double position = 0;              // kJoystickAxis
     std::vector<Statement> body;      // kRepeat
     std::string source;               // the line as written (UTF-8), comments and all
 };

@@ -67,6 +67,29 @@ private:
     std::optional<std::string> old_;
 };
 
+inline void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+inline void push_key(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    push(e);
+}
+
+inline void push_window_event(Uint32 window, SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = window;
+    e.window.event = static_cast<Uint8>(what);
+    push(e);
+}
+
+inline void push_quit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    push(e);
+}
+
 // Stands between the runner and the live session: every call goes through, the test keeps each
 // picture the window showed, and it acts as the person would at chosen moments.
 class Watch final : public vesper_play::Frontend {
@@ -94,38 +117,17 @@ public:
     }
     bool closed() override { return live_.closed(); }
     platform::MessageBoxAnswer ask(const platform::MessageBoxRequest& r) override { return live_.ask(r); }
+    // The person reads the message and closes the window, so that a failing test ends too.
     void hold(const std::string& message) override {
         ++holds;
         if (on_hold) on_hold();
+        push_quit();
         live_.hold(message);
     }
 
 private:
     vesper_play::live::LiveSession& live_;
 };
-
-inline void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-
-inline void push_key(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    push(e);
-}
-
-inline void push_window_event(Uint32 window, SDL_WindowEventID what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = window;
-    e.window.event = static_cast<Uint8>(what);
-    push(e);
-}
-
-inline void push_quit() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    push(e);
-}
 
 inline vesper_play::Scene scene_of(const std::string& text) {
     std::string error;

@@ -66,6 +66,32 @@ TEST_F(LiveSession, KeysButtonsMouseWheelAndFocusReachTheEngine) {
     EXPECT_TRUE(std::filesystem::exists(dir_ / "snapshot-1.png"));
 }
 
+TEST_F(LiveSession, AJoystickReachesTheJoystickPlugin) {
+    auto live = live_test::open_live(kWidth, kHeight);
+    ASSERT_TRUE(live);
+    live_test::Watch watch(*live);
+    // An offscreen window never has the focus, and SDL keeps joystick input from windows without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // SDL's virtual device: a pad with two axes and four buttons that the test moves.
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_TRUE(pad);
+    SDL_JoystickSetVirtualButton(pad, 2, SDL_PRESSED);
+    SDL_JoystickSetVirtualAxis(pad, 1, 16384);
+    SDL_JoystickUpdate();
+    std::string log;
+    EXPECT_EQ(live_test::play_live(watch, live_test::player_options(dir_.path(), kWidth, kHeight),
+                                   "Tessaly.Joystick_GetNumofDevice => 1\n"
+                                   "Tessaly.Joystick_IsKeyDown 0 2 => 1\nTessaly.Joystick_IsKeyDown 0 1 => 0\n"
+                                   "Tessaly.Joystick_GetAxis 0 1 => 0.5\nTessaly.Joystick_GetAxis 0 0 => 0\n",
+                                   &log),
+              vesper_play::Outcome::kPassed)
+        << log;
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+}
+
 TEST_F(LiveSession, LosingTheFocusMakesTheGameWindowInactive) {
     auto live = live_test::open_live(kWidth, kHeight);
     ASSERT_TRUE(live);
@@ -174,7 +200,6 @@ TEST_F(LiveSession, AFailedCheckHoldsTheFailingFrameWithItsMessageUntilClosed) {
     auto live = live_test::open_live(kWidth, kHeight);
     ASSERT_TRUE(live);
     live_test::Watch watch(*live);
-    watch.on_hold = [] { live_test::push_quit(); };
     EXPECT_EQ(live_test::play_live(watch, live_test::player_options(dir_.path(), kWidth, kHeight),
                                    "Update => 1\nGetScreenWidth => 5\n!frame after.png\n"),
               vesper_play::Outcome::kCheckFailed);
@@ -188,7 +213,6 @@ TEST_F(LiveSession, ASceneErrorHoldsTheWindowTheSameWay) {
     auto live = live_test::open_live(kWidth, kHeight);
     ASSERT_TRUE(live);
     live_test::Watch watch(*live);
-    watch.on_hold = [] { live_test::push_quit(); };
     EXPECT_EQ(live_test::play_live(watch, live_test::player_options(dir_.path(), kWidth, kHeight),
                                    "Update => 1\nNoSuchExport\n"),
               vesper_play::Outcome::kSceneError);

@@ -1,5 +1,7 @@
 #include "live/live_session.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "live/key_map.h"
@@ -42,6 +44,8 @@ std::unique_ptr<LiveSession> LiveSession::open(const LiveOptions& options, std::
             return nullptr;
         }
     }
+    // Joysticks are optional: without the subsystem the game simply has none.
+    session->joysticks_started_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
     session->window_ = LiveWindow::open(options.title, options.width, options.height, options.filter, error);
     if (!session->window_) return nullptr;
     return session;
@@ -51,6 +55,8 @@ LiveSession::~LiveSession() {
     if (audio_) audio_->drain();
     audio_.reset();
     window_.reset();
+    for (SDL_Joystick* j : joysticks_) SDL_JoystickClose(j);
+    if (joysticks_started_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
@@ -72,6 +78,27 @@ void LiveSession::move_mouse(int wx, int wy) {
     if (!input_.empty() && (input_.back().kind == Statement::Kind::kMouse || input_.back().kind == Statement::Kind::kMouseOff))
         input_.pop_back();
     queue(line);
+}
+
+void LiveSession::joystick_added(int device_index) {
+    SDL_Joystick* j = SDL_JoystickOpen(device_index);
+    if (!j || joystick_number(SDL_JoystickInstanceID(j)) >= 0) return;
+    joysticks_.push_back(j);
+    queue("!joysticks " + std::to_string(joysticks_.size()));
+}
+
+void LiveSession::joystick_removed(SDL_JoystickID id) {
+    const int n = joystick_number(id);
+    if (n < 0) return;
+    SDL_JoystickClose(joysticks_[size_t(n)]);
+    joysticks_.erase(joysticks_.begin() + n);
+    queue("!joysticks " + std::to_string(joysticks_.size()));
+}
+
+int LiveSession::joystick_number(SDL_JoystickID id) const {
+    for (size_t i = 0; i < joysticks_.size(); ++i)
+        if (SDL_JoystickInstanceID(joysticks_[i]) == id) return static_cast<int>(i);
+    return -1;
 }
 
 bool LiveSession::handle(const SDL_Event& e) {
@@ -122,6 +149,26 @@ bool LiveSession::handle(const SDL_Event& e) {
         // Away from the person counts forward, towards the person backward.
         if (y > 0) queue("!wheel " + std::to_string(y) + " 0");
         if (y < 0) queue("!wheel 0 " + std::to_string(-y));
+        break;
+    }
+    case SDL_JOYDEVICEADDED: joystick_added(e.jdevice.which); break;
+    case SDL_JOYDEVICEREMOVED: joystick_removed(e.jdevice.which); break;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        if (const int n = joystick_number(e.jbutton.which); n >= 0)
+            queue("!joystick " + std::to_string(n) + " button " + std::to_string(e.jbutton.button) +
+                  (e.type == SDL_JOYBUTTONDOWN ? " down" : " up"));
+        break;
+    case SDL_JOYAXISMOTION: {
+        const int n = joystick_number(e.jaxis.which);
+        if (n < 0) break;
+        // -32768 to 32767 as -1 to 1; written with four decimals, which is what live and replay use.
+        char position[32];
+        std::snprintf(position, sizeof position, "%.4f", std::max(-1.0, e.jaxis.value / 32767.0));
+        const std::string prefix = "!joystick " + std::to_string(n) + " axis " + std::to_string(e.jaxis.axis) + " ";
+        // Only where the stick is when the game next reads it counts.
+        if (!input_.empty() && input_.back().source.rfind(prefix, 0) == 0) input_.pop_back();
+        queue(prefix + position);
         break;
     }
     default: break;

@@ -1,6 +1,6 @@
 #pragma once
 // Live mode: the run shown in a window on the real clock, its mix played on the sound device, and
-// the person's keyboard, mouse and wheel turned into the scene statements that do the same.
+// the person's keyboard, mouse, wheel and joysticks turned into the scene statements that do the same.
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -54,9 +54,14 @@ private:
     bool handle(const SDL_Event& e);
     void queue(const std::string& line);
     void move_mouse(int wx, int wy);
+    void joystick_added(int device_index);
+    void joystick_removed(SDL_JoystickID id);
+    int joystick_number(SDL_JoystickID id) const;  // -1 for one not opened here
 
     LiveOptions options_;
-    bool video_ = false, audio_started_ = false;
+    bool video_ = false, audio_started_ = false, joysticks_started_ = false;
+    // The open joysticks; the game numbers them by their place here.
+    std::vector<SDL_Joystick*> joysticks_;
     std::unique_ptr<LiveWindow> window_;
     std::unique_ptr<SdlAudioSink> audio_;
     std::vector<Statement> input_;
