@@ -72,10 +72,15 @@ bool LiveWindow::to_picture(int wx, int wy, int& px, int& py) const {
 }
 
 void LiveWindow::draw() {
-    const Rect r = picture_rect();
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    const Rect r = letterbox(out_w, out_h, width_, height_);
     const SDL_Rect dst{r.x, r.y, r.width, r.height};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Bars only where the picture leaves some: a full clear would write every pixel twice.
+    if (r.width != out_w || r.height != out_h) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     if (keep_shown_ && r.width > 0 && r.height > 0) {
         // Read before presenting: after it the back buffer's contents are undefined.
