@@ -202,13 +202,24 @@ Outcome Runner::run(const Scene& scene) {
 void Runner::execute(const Scene& scene, const std::vector<Statement>& statements) {
     for (const Statement& s : statements) {
         if (frontend_) take_input(scene);
-        execute(scene, s);
+        try {
+            execute(scene, s);
+        } catch (...) {
+            // The statement that failed ends the recording, so that its replay fails the same way.
+            record(s);
+            throw;
+        }
         host::mixer().render_until(clock_.tick_ms());
-        if (!recorder_ || s.kind == Statement::Kind::kRepeat || s.kind == Statement::Kind::kAdvance) continue;
-        for (const std::string& answer : answers_given_) recorder_->line(answer);
-        answers_given_.clear();
-        recorder_->line(s.source);
+        record(s);
     }
+}
+
+void Runner::record(const Statement& s) {
+    // A loop is written as the statements it ran; a wait as the pieces around the input in it.
+    if (!recorder_ || s.kind == Statement::Kind::kRepeat || s.kind == Statement::Kind::kAdvance) return;
+    for (const std::string& answer : answers_given_) recorder_->line(answer);
+    answers_given_.clear();
+    recorder_->line(s.source);
 }
 
 void Runner::take_input(const Scene& scene) {

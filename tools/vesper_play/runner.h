@@ -69,6 +69,7 @@ private:
     // Runs what the person did since the last statement, and writes it down.
     void take_input(const Scene& scene);
     void advance(const Scene& scene, int64_t ms);
+    void record(const Statement& s);
     void presented();
     void execute(const Scene& scene, const Statement& s);
     void call(const Scene& scene, const Statement& s);

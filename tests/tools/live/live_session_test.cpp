@@ -200,9 +200,15 @@ TEST_F(LiveSession, AFailedCheckHoldsTheFailingFrameWithItsMessageUntilClosed) {
     auto live = live_test::open_live(kWidth, kHeight);
     ASSERT_TRUE(live);
     live_test::Watch watch(*live);
-    EXPECT_EQ(live_test::play_live(watch, live_test::player_options(dir_.path(), kWidth, kHeight),
-                                   "Update => 1\nGetScreenWidth => 5\n!frame after.png\n"),
+    vesper_play::PlayerOptions options = live_test::player_options(dir_.path(), kWidth, kHeight);
+    options.record = dir_ / "bug.scene";
+    EXPECT_EQ(live_test::play_live(watch, options, "Update => 1\nGetScreenWidth => 5\n!frame after.png\n"),
               vesper_play::Outcome::kCheckFailed);
+    // The recording is a bug report: it ends with the check that failed.
+    std::ifstream in(options.record);
+    const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(recorded.find("Update => 1\nGetScreenWidth => 5\n"), std::string::npos) << recorded;
+    EXPECT_EQ(recorded.find("after.png"), std::string::npos) << recorded;
     EXPECT_EQ(watch.holds, 1);
     EXPECT_NE(std::string(SDL_GetWindowTitle(live->window().sdl_window())).find("live.scene:2: GetScreenWidth returned 160, expected 5"),
               std::string::npos);
