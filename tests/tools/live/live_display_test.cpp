@@ -9,6 +9,11 @@
 
 #include "live_fixture.h"
 
+// SDL talks to the session bus for an X window (screen saver, input methods), and libdbus keeps a
+// buffer it never frees. The sanitizer build's leak check would count it against the test: let it
+// pass for libdbus alone.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 // An Xvfb server on a display number it picks itself, stopped when this goes.
@@ -74,6 +79,9 @@ TEST(LiveDisplay, ARealWindowShowsTheFramesOfAHeadlessRun) {
     VirtualDisplay x;
     ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
     live_test::ScopedEnv display("DISPLAY", x.name()), video("SDL_VIDEODRIVER", "x11");
+    // Xvfb has no GPU: SDL's software renderer draws into the X window. (Mesa's software GL would
+    // do the same work, and leave the sanitizer build allocations it loses when it is unloaded.)
+    live_test::ScopedEnv renderer("SDL_RENDER_DRIVER", "software"), framebuffer("SDL_FRAMEBUFFER_ACCELERATION", "0");
     auto live = live_test::open_live(160, 120);
     ASSERT_TRUE(live);
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");

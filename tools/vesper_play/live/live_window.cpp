@@ -1,9 +1,18 @@
 #include "live/live_window.h"
 
+#include <cstring>
+
 namespace vesper_play::live {
 
 std::unique_ptr<LiveWindow> LiveWindow::open(const std::string& title, int width, int height, ScaleFilter filter,
                                              std::string& error) {
+    // The offscreen and dummy drivers have no GPU behind them: drawing through OpenGL there only
+    // loads a software GL for nothing. Draw in software, into the window's own framebuffer.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
     std::unique_ptr<LiveWindow> w(new LiveWindow);
     w->width_ = width;
     w->height_ = height;
