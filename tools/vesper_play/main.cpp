@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!session) {
-            std::cerr << "vesper-play: " << why << "; playing headless\n";
+            std::cerr << "vesper-play: " << why << "; playing headless"
+                      << (options.record.empty() ? "" : ", with nothing to record") << "\n";
             options.record.clear();
         }
     }
