@@ -13,6 +13,7 @@ packages=(
   libfftw3-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   python3-fonttools  # regenerates the tests' rectangle font (tests/vesperkit/text/fonts)
+  libsdl2-dev xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

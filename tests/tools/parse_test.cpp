@@ -58,23 +58,27 @@ TEST(ParseScene, CallsWithEveryArgumentKindAndAResult) {
 TEST(ParseScene, DirectivesAndNestedRepeats) {
     auto scene = parse_ok(
         "!array names string\n!struct m int int string\n!errors 2\n!answer retry\n!frame a.png\n!key 17 down\n"
-        "!mouse 10 20\n!mouse off\n!wheel 1 -1\n!advance 16\n!load Dawnsigil\n"
+        "!mouse 10 20\n!mouse off\n!wheel 1 -1\n!advance 16\n!load Dawnsigil\n!pause\n!focus off  # gone\n"
         "!repeat 3\n  Update\n  !repeat 2\n    !advance 1\n  !end\n!end\n"
         "!expect &v == 5\n!expect $s == \"x\"\n!expect @a == [1, 2, 3]\n!expect @n == [\"a\", \"b\"]\n");
     using K = Statement::Kind;
     const std::vector<K> kinds = {K::kArray, K::kStruct, K::kErrors,   K::kAnswer, K::kFrame, K::kKey,
-                                  K::kMouse, K::kMouseOff, K::kWheel, K::kAdvance, K::kLoad, K::kRepeat,
-                                  K::kExpect, K::kExpect, K::kExpect, K::kExpect};
+                                  K::kMouse, K::kMouseOff, K::kWheel, K::kAdvance, K::kLoad, K::kPause,
+                                  K::kFocus, K::kRepeat, K::kExpect, K::kExpect, K::kExpect, K::kExpect};
     ASSERT_EQ(scene.statements.size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(scene.statements[i].kind, kinds[i]) << i;
     EXPECT_EQ(scene.statements[1].types, (std::vector<std::string>{"int", "int", "string"}));
     EXPECT_EQ(scene.statements[5].numbers[1], 1);
-    const Statement& repeat = scene.statements[11];
+    EXPECT_EQ(scene.statements[12].numbers[0], 0);
+    // A recording writes each statement as it was written, comment included.
+    EXPECT_EQ(scene.statements[12].source, "!focus off  # gone");
+    const Statement& repeat = scene.statements[13];
     EXPECT_EQ(repeat.numbers[0], 3);
     ASSERT_EQ(repeat.body.size(), 2u);
     EXPECT_EQ(repeat.body[1].body.size(), 1u);
-    EXPECT_EQ(scene.statements[14].expected->integers, (std::vector<int64_t>{1, 2, 3}));
-    EXPECT_EQ(scene.statements[15].expected->texts, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(repeat.body[0].source, "  Update");
+    EXPECT_EQ(scene.statements[16].expected->integers, (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(scene.statements[17].expected->texts, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(ParseScene, SettleWaitsWithItsOwnOrTheDefaultTimeout) {
@@ -121,6 +125,12 @@ TEST(ParseScene, ErrorsNameFileAndLine) {
         {"!refuse @a sideways\n", "s.scene:1: !refuse <variable> resize | set N | read N | none"},
         {"!struct s int int[] = [1, 2]\n", "s.scene:1: initial values are for structures of plain or string members; use !set"},
         {"!struct s int widget\n", "s.scene:1: structure members are int, float, bool, string, int[], list, %q or %q[]: widget"},
+        {"!focus maybe\n", "s.scene:1: !focus on|off"},
+        {"!pause 5\n", "s.scene:1: !pause: wrong number of operands"},
+        {"!joysticks 17\n", "s.scene:1: !joysticks N, N from 0 to 16"},
+        {"!joystick 0 hat 1 up\n", "s.scene:1: !joystick D button B down|up or !joystick D axis A POSITION"},
+        {"!joystick 0 button 1 held\n", "s.scene:1: !joystick D button B down|up or !joystick D axis A POSITION"},
+        {"!joystick 0 axis 1 1.5\n", "s.scene:1: a joystick axis lies from -1 to 1"},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_error(c.text), c.error) << c.text;
 }

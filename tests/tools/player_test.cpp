@@ -166,6 +166,30 @@ TEST(Player, SceneErrorsExitTwoWithFileAndLine) {
     }
 }
 
+TEST(Player, FocusDecidesTheInactiveWindowSleepAndPauseIsANoOpHeadless) {
+    test_support::TempDir dir;
+    // Each drawn frame sleeps 1 ms, and 50 ms more while another window has the focus.
+    const PlayerRun run = play(dir,
+                               "SYSTEM_SetConfigOverFrameRateSleep 0\nSYSTEM_SetConfigSleepByInactiveWindow 1\n"
+                               "Timer_Get => 100000\nUpdate => 1\nTimer_Get => 100001\n"
+                               "!focus off\n!pause\nUpdate => 1\nTimer_Get => 100052\n"
+                               "!focus on\nUpdate => 1\nTimer_Get => 100053\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(Player, JoysticksTakeButtonsAndAxesOnlyOnceConnected) {
+    test_support::TempDir dir;
+    const PlayerRun run = play(dir,
+                               "!joysticks 2\n!joystick 1 button 3 down\n!joystick 1 axis 0 -0.25\n"
+                               "Tessaly.Joystick_GetNumofDevice => 2\nTessaly.Joystick_IsKeyDown 1 3 => 1\n"
+                               "Tessaly.Joystick_GetAxis 1 0 => -0.25\nTessaly.Joystick_IsKeyDown 0 3 => 0\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const PlayerRun unplugged = play(dir, "!joysticks 1\n!joystick 1 button 0 down\n");
+    EXPECT_EQ(unplugged.status, 2);
+    EXPECT_NE(unplugged.output.find(":2: joystick 1 was not connected with !joysticks"), std::string::npos)
+        << unplugged.output;
+}
+
 TEST(Player, CallsOtherPlugins) {
     test_support::TempDir dir;
     std::ofstream(dir / "here.txt") << "x";

@@ -1,7 +1,9 @@
 // vesper-play SCENE [--assets DIR] [--out DIR] [--audio-out FILE] [--size WxH] [--codepage N]
+//                   [--window[=auto]] [--mute] [--scale nearest|linear] [--record FILE]
 //
-// Runs a scene file against the plug-ins on the reference host, on a virtual clock. Exit status: 0
-// when every check held, 1 when one failed, 2 when the scene could not be read or run.
+// Runs a scene file against the plug-ins on the reference host, on a virtual clock; with --window,
+// live in a window on the real clock. Exit status: 0 when every check held, 1 when one failed, 2
+// when the scene could not be read or run (or live mode found no display or sound device).
 #include <unistd.h>
 
 #include <climits>
@@ -11,6 +13,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "live/live_session.h"
 #include "parse.h"
 #include "platform/codepage.h"
 #include "runner.h"
@@ -19,7 +22,8 @@ namespace {
 
 int usage(const char* why) {
     std::cerr << "vesper-play: " << why << "\n"
-              << "usage: vesper-play SCENE [--assets DIR] [--out DIR] [--audio-out FILE] [--size WxH] [--codepage 932|936]\n";
+              << "usage: vesper-play SCENE [--assets DIR] [--out DIR] [--audio-out FILE] [--size WxH] [--codepage 932|936]\n"
+                 "                   [--window[=auto]] [--mute] [--scale nearest|linear] [--record FILE]\n";
     return 2;
 }
 
@@ -33,8 +37,12 @@ std::string default_lib_dir() {
 
 }  // namespace
 
+enum class WindowMode { kHeadless, kLive, kLiveIfPossible };
+
 int main(int argc, char** argv) {
     vesper_play::PlayerOptions options;
+    vesper_play::live::LiveOptions live;
+    WindowMode window = WindowMode::kHeadless;
     options.lib_dir = default_lib_dir();
     std::string scene_path;
     for (int i = 1; i < argc; ++i) {
@@ -71,6 +79,22 @@ int main(int argc, char** argv) {
             const char* v = value("--codepage");
             if (!v || (std::string(v) != "932" && std::string(v) != "936")) return usage("--codepage takes 932 or 936");
             options.code_page = std::stoi(v);
+        } else if (arg == "--window") {
+            window = WindowMode::kLive;
+        } else if (arg == "--window=auto") {
+            window = WindowMode::kLiveIfPossible;
+        } else if (arg == "--mute") {
+            live.mute = true;
+        } else if (arg == "--scale") {
+            const char* v = value("--scale");
+            if (!v || (std::string(v) != "nearest" && std::string(v) != "linear"))
+                return usage("--scale takes nearest or linear");
+            live.filter = std::string(v) == "linear" ? vesper_play::live::ScaleFilter::kLinear
+                                                     : vesper_play::live::ScaleFilter::kNearest;
+        } else if (arg == "--record") {
+            const char* v = value("--record");
+            if (!v) return usage("--record needs a file");
+            options.record = v;
         } else if (!arg.empty() && arg[0] == '-') {
             return usage(("unknown option " + arg).c_str());
         } else if (scene_path.empty()) {
@@ -80,6 +104,7 @@ int main(int argc, char** argv) {
         }
     }
     if (scene_path.empty()) return usage("no scene given");
+    if (!options.record.empty() && window == WindowMode::kHeadless) return usage("--record records a live run: add --window");
 
     std::ifstream in(scene_path, std::ios::binary);
     if (!in) {
@@ -96,7 +121,24 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return 2;
     }
-    vesper_play::Runner runner(options, std::cerr);
+    std::unique_ptr<vesper_play::live::LiveSession> session;
+    if (window != WindowMode::kHeadless) {
+        live.title = "vesper-play: " + std::filesystem::path(scene_path).filename().string();
+        live.width = options.width, live.height = options.height;
+        std::string why;
+        session = vesper_play::live::LiveSession::open(live, why);
+        if (!session && window == WindowMode::kLive) {
+            std::cerr << "vesper-play: " << why << "\n";
+            return 2;
+        }
+        if (!session) {
+            std::cerr << "vesper-play: " << why << "; playing headless"
+                      << (options.record.empty() ? "" : ", with nothing to record") << "\n";
+            options.record.clear();
+        }
+    }
+    // The runner goes before the session: the plug-ins are torn down, then the sound plays out.
+    vesper_play::Runner runner(options, std::cerr, session.get());
     if (!runner.start()) return 2;
     return static_cast<int>(runner.run(*scene));
 }

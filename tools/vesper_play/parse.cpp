@@ -394,6 +394,38 @@ Statement directive(const std::vector<Token>& tokens) {
             s.numbers[0] = number_at(tokens, 1, "timeout in milliseconds");
             if (s.numbers[0] <= 0 || s.numbers[0] > 600000) throw LineError("!settle [TIMEOUT_MS], 1 to 600000");
         }
+    } else if (d == "!pause") {
+        s.kind = Statement::Kind::kPause;
+        expect_count(tokens, 1, d);
+    } else if (d == "!focus") {
+        s.kind = Statement::Kind::kFocus;
+        expect_count(tokens, 2, d);
+        if (tokens[1].text != "on" && tokens[1].text != "off") throw LineError("!focus on|off");
+        s.numbers[0] = tokens[1].text == "on";
+    } else if (d == "!joysticks") {
+        s.kind = Statement::Kind::kJoysticks;
+        expect_count(tokens, 2, d);
+        s.numbers[0] = number_at(tokens, 1, "device count");
+        if (s.numbers[0] < 0 || s.numbers[0] > 16) throw LineError("!joysticks N, N from 0 to 16");
+    } else if (d == "!joystick") {
+        const char* form = "!joystick D button B down|up or !joystick D axis A POSITION";
+        if (tokens.size() != 5) throw LineError(form);
+        s.numbers[0] = number_at(tokens, 1, "device");
+        s.numbers[1] = number_at(tokens, 3, "button or axis");
+        if (s.numbers[0] < 0 || s.numbers[0] >= 16 || s.numbers[1] < 0 || s.numbers[1] > 255) throw LineError(form);
+        if (tokens[2].text == "button") {
+            s.kind = Statement::Kind::kJoystickButton;
+            if (tokens[4].text != "down" && tokens[4].text != "up") throw LineError(form);
+            s.numbers[2] = tokens[4].text == "down";
+        } else if (tokens[2].text == "axis") {
+            s.kind = Statement::Kind::kJoystickAxis;
+            const Token& t = tokens[4];
+            if (t.kind != Token::Kind::kInt && t.kind != Token::Kind::kFloat) throw LineError(form);
+            s.position = t.kind == Token::Kind::kInt ? double(t.integer) : t.real;
+            if (!(s.position >= -1 && s.position <= 1)) throw LineError("a joystick axis lies from -1 to 1");
+        } else {
+            throw LineError(form);
+        }
     } else if (d == "!load") {
         s.kind = Statement::Kind::kLoad;
         expect_count(tokens, 2, d);
@@ -452,6 +484,7 @@ std::optional<Scene> parse_scene(const std::string& file, const std::string& tex
             }
             Statement s = tokens[0].text[0] == '!' ? directive(tokens) : call(tokens);
             s.line = number;
+            s.source = line;
             open.back()->push_back(std::move(s));
             if (open.back()->back().kind == Statement::Kind::kRepeat) {
                 open.push_back(&open.back()->back().body);

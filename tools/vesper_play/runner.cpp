@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/media.h"
 #include "platform/modules.h"
+#include "platform/window.h"
 
 namespace vesper_play {
 namespace {
@@ -58,12 +59,39 @@ bool result_matches(const CallResult& r, const Expected& e) {
     return static_cast<int32_t>(r.integer) == static_cast<int32_t>(e.integer);
 }
 
+const char* answer_word(platform::MessageBoxAnswer a) {
+    switch (a) {
+    case platform::MessageBoxAnswer::kRetry: return "retry";
+    case platform::MessageBoxAnswer::kCancel: return "cancel";
+    default: return "ok";
+    }
+}
+
+// Hands the mix to two sinks: the WAV file and the speakers.
+class TeeSink final : public host::AudioSink {
+public:
+    TeeSink(host::AudioSink& a, host::AudioSink& b) : a_(a), b_(b) {}
+    void write(std::span<const int16_t> stereo_frames) override {
+        a_.write(stereo_frames);
+        b_.write(stereo_frames);
+    }
+
+private:
+    host::AudioSink& a_;
+    host::AudioSink& b_;
+};
+
 }  // namespace
 
-Runner::Runner(PlayerOptions options, std::ostream& log)
-    : options_(std::move(options)), log_(log), clock_(100000),
+void RunClock::sleep_ms(uint32_t ms) {
+    time_.sleep_ms(ms);
+    if (frontend_) frontend_->pace(time_.tick_ms());
+}
+
+Runner::Runner(PlayerOptions options, std::ostream& log, Frontend* frontend)
+    : options_(std::move(options)), log_(log), clock_(100000), frontend_(frontend), run_clock_(clock_, frontend),
       host_(host::HostConfig{options_.width, options_.height, 32, options_.assets_dir}) {
-    platform::set_clock(&clock_);
+    platform::set_clock(&run_clock_);
     platform::set_ansi_code_page(options_.code_page);
     platform::set_message_box_sink([this](const platform::MessageBoxRequest& r) { return answer_box(r); });
     host_.vm.error_msg.on_show = [this](const std::string& text) { report(text); };
@@ -71,17 +99,21 @@ Runner::Runner(PlayerOptions options, std::ostream& log)
     // messages: one display refresh at 60 Hz each.
     host_.win_msg.wait_per_pump(16);
     // The mix is written as the virtual clock moves: after each statement, the time it took.
-    if (!options_.audio_out.empty()) {
-        audio_sink_ = std::make_unique<host::WavFileSink>(options_.audio_out);
-        host::mixer().set_sink(audio_sink_.get());
-    }
+    if (!options_.audio_out.empty()) audio_sink_ = std::make_unique<host::WavFileSink>(options_.audio_out);
+    host::AudioSink* speakers = frontend_ ? frontend_->audio_sink() : nullptr;
+    if (audio_sink_ && speakers) tee_sink_ = std::make_unique<TeeSink>(*audio_sink_, *speakers);
+    host::mixer().set_sink(tee_sink_ ? tee_sink_.get() : audio_sink_ ? audio_sink_.get() : speakers);
     host::mixer().restart_at(clock_.tick_ms());
+    host_.main_surface.on_present = [this] { presented(); };
+    if (frontend_ && !options_.record.empty()) recorder_ = std::make_unique<Recorder>(options_.record);
 }
 
 Runner::~Runner() {
     host::mixer().render_until(clock_.tick_ms());
     host::mixer().set_sink(nullptr);
+    tee_sink_.reset();
     audio_sink_.reset();
+    if (recorder_) recorder_->flush();
     host_.main_surface.on_present = nullptr;
     host_.release_root();
     platform::set_message_box_sink(nullptr);
@@ -91,6 +123,10 @@ Runner::~Runner() {
 bool Runner::start() {
     if (audio_sink_ && !audio_sink_->is_open()) {
         log_ << "cannot write the mix to " << options_.audio_out << "\n";
+        return false;
+    }
+    if (recorder_ && !recorder_->is_open()) {
+        log_ << "cannot write the recording to " << options_.record << "\n";
         return false;
     }
     host_.load_service_modules(options_.lib_dir);
@@ -123,9 +159,16 @@ void Runner::report(const std::string& text) {
 
 platform::MessageBoxAnswer Runner::answer_box(const platform::MessageBoxRequest& request) {
     report((request.has_title ? request.title + ": " : std::string()) + request.text);
-    if (pending_answer_set_) {
-        pending_answer_set_ = false;
-        return pending_answer_;
+    if (!pending_answers_.empty()) {
+        const platform::MessageBoxAnswer answer = pending_answers_.front();
+        pending_answers_.pop_front();
+        return answer;
+    }
+    if (frontend_) {
+        // The person's answer is written down before the statement that showed the box.
+        const platform::MessageBoxAnswer answer = frontend_->ask(request);
+        answers_given_.push_back(std::string("!answer ") + answer_word(answer));
+        return answer;
     }
     switch (request.buttons) {
     case platform::MessageBoxButtons::kRetryCancel: return platform::MessageBoxAnswer::kCancel;
@@ -136,24 +179,83 @@ platform::MessageBoxAnswer Runner::answer_box(const platform::MessageBoxRequest&
 
 void Runner::fail_check(const Scene& scene, int line, const std::string& what) {
     checks_failed_ = true;
-    log_ << scene.file << ":" << line << ": " << what << "\n";
+    const std::string message = scene.file + ":" + std::to_string(line) + ": " + what;
+    log_ << message << "\n";
+    if (!frontend_) return;
+    // Live, the run stops on the failing frame so that the person sees it.
+    frontend_->hold(message);
+    throw Stopped{};
 }
 
 Outcome Runner::run(const Scene& scene) {
     try {
         execute(scene, scene.statements);
+        if (frontend_) take_input(scene);
     } catch (const SceneError& e) {
-        log_ << scene.file << ":" << e.line << ": " << e.what << "\n";
+        const std::string message = scene.file + ":" + std::to_string(e.line) + ": " + e.what;
+        log_ << message << "\n";
+        if (frontend_) frontend_->hold(message);
         return Outcome::kSceneError;
+    } catch (const Stopped&) {
     }
     return checks_failed_ ? Outcome::kCheckFailed : Outcome::kPassed;
 }
 
 void Runner::execute(const Scene& scene, const std::vector<Statement>& statements) {
     for (const Statement& s : statements) {
-        execute(scene, s);
+        if (frontend_) take_input(scene);
+        try {
+            execute(scene, s);
+        } catch (...) {
+            // The statement that failed ends the recording, so that its replay fails the same way.
+            record(s);
+            throw;
+        }
         host::mixer().render_until(clock_.tick_ms());
+        record(s);
     }
+}
+
+void Runner::record(const Statement& s) {
+    // A loop is written as the statements it ran; a wait as the pieces around the input in it.
+    if (!recorder_ || s.kind == Statement::Kind::kRepeat || s.kind == Statement::Kind::kAdvance) return;
+    for (const std::string& answer : answers_given_) recorder_->line(answer);
+    answers_given_.clear();
+    recorder_->line(s.source);
+}
+
+void Runner::take_input(const Scene& scene) {
+    if (frontend_->closed()) throw Stopped{};
+    for (const Statement& s : frontend_->take_input()) {
+        execute(scene, s);
+        if (recorder_) recorder_->line(s.source);
+    }
+}
+
+void Runner::advance(const Scene& scene, int64_t ms) {
+    // In steps of 10 ms, mixing each, so that fades and ends are heard when they happen; live, the
+    // person's input lands between steps, and the recording splits the wait there.
+    for (int64_t left = ms; left > 0; left -= 10) {
+        const uint32_t step = static_cast<uint32_t>(std::min<int64_t>(left, 10));
+        clock_.advance(step);
+        host::mixer().render_until(clock_.tick_ms());
+        if (!frontend_) continue;
+        frontend_->pace(clock_.tick_ms());
+        if (recorder_) recorder_->elapse(step);
+        take_input(scene);
+    }
+}
+
+void Runner::presented() {
+    if (frontend_) frontend_->presented(host_.main_surface);
+    if (!capture_every_) return;
+    // Frames shown while a plug-in keeps the script thread (the logo's Run) are captured too.
+    const uint32_t now = clock_.tick_ms();
+    if (now - capture_start_ < next_capture_ - capture_start_) return;
+    char name[64];
+    std::snprintf(name, sizeof name, "-%06u.png", now - capture_start_);
+    write_frame(capture_prefix_ + name, 0);
+    next_capture_ = now + capture_every_;
 }
 
 void Runner::execute(const Scene& scene, const Statement& s) {
@@ -188,10 +290,9 @@ void Runner::execute(const Scene& scene, const Statement& s) {
         reports_since_check_ = 0;
         break;
     case K::kAnswer:
-        pending_answer_set_ = true;
-        pending_answer_ = s.name == "retry"    ? platform::MessageBoxAnswer::kRetry
-                          : s.name == "cancel" ? platform::MessageBoxAnswer::kCancel
-                                               : platform::MessageBoxAnswer::kOk;
+        pending_answers_.push_back(s.name == "retry"    ? platform::MessageBoxAnswer::kRetry
+                                   : s.name == "cancel" ? platform::MessageBoxAnswer::kCancel
+                                                        : platform::MessageBoxAnswer::kOk);
         break;
     case K::kFrame: write_frame(s.name, s.line); break;
     case K::kCapture: capture_frames(static_cast<uint32_t>(s.numbers[0]), s.name); break;
@@ -205,12 +306,29 @@ void Runner::execute(const Scene& scene, const Statement& s) {
     case K::kMouse: host_.input.set_cursor(static_cast<int>(s.numbers[0]), static_cast<int>(s.numbers[1])); break;
     case K::kMouseOff: host_.input.set_cursor_off(); break;
     case K::kWheel: host_.wheel.roll(static_cast<int>(s.numbers[0]), static_cast<int>(s.numbers[1])); break;
-    case K::kAdvance:
-        // In steps of 10 ms, mixing each, so that fades and ends are heard when they happen.
-        for (int64_t left = s.numbers[0]; left > 0; left -= 10) {
-            clock_.advance(static_cast<uint32_t>(std::min<int64_t>(left, 10)));
-            host::mixer().render_until(clock_.tick_ms());
+    case K::kAdvance: advance(scene, s.numbers[0]); break;
+    case K::kPause:
+        if (frontend_) frontend_->pause();
+        break;
+    case K::kJoysticks:
+        if (!joystick_) {
+            joystick_ = std::make_unique<host::Joystick>();
+            host_.provide(IID_IJoystick, joystick_.get(), "IJoystick");
         }
+        joystick_->set_device_count(static_cast<int>(s.numbers[0]));
+        break;
+    case K::kJoystickButton:
+    case K::kJoystickAxis:
+        if (!joystick_ || s.numbers[0] >= joystick_->GetNumofDevice())
+            throw SceneError{s.line, "joystick " + std::to_string(s.numbers[0]) + " was not connected with !joysticks"};
+        if (s.kind == K::kJoystickButton)
+            joystick_->set_button(int(s.numbers[0]), int(s.numbers[1]), s.numbers[2] != 0);
+        else
+            joystick_->set_axis(int(s.numbers[0]), int(s.numbers[1]), static_cast<float>(s.position));
+        break;
+    case K::kFocus:
+        // The engine sleeps while another process's window is active; none at all counts as that.
+        platform::set_active_window(s.numbers[0] ? host_.main_window.GetHandle() : nullptr);
         break;
     case K::kVolume: host_.volume.set_volume(static_cast<int>(s.numbers[0]), static_cast<int>(s.numbers[1])); break;
     case K::kMute: host_.volume.set_mute(static_cast<int>(s.numbers[0]), s.numbers[1] != 0); break;
@@ -400,20 +518,9 @@ void Runner::expect(const Scene& scene, const Statement& s) {
 }
 
 void Runner::capture_frames(uint32_t every, const std::string& prefix) {
-    if (every == 0) {
-        host_.main_surface.on_present = nullptr;
-        return;
-    }
+    capture_every_ = every;
+    capture_prefix_ = prefix;
     capture_start_ = next_capture_ = clock_.tick_ms();
-    // Frames shown while a plug-in keeps the script thread (the logo's Run) are captured too.
-    host_.main_surface.on_present = [this, every, prefix] {
-        const uint32_t now = clock_.tick_ms();
-        if (now - capture_start_ < next_capture_ - capture_start_) return;
-        char name[64];
-        std::snprintf(name, sizeof name, "-%06u.png", now - capture_start_);
-        write_frame(prefix + name, 0);
-        next_capture_ = now + every;
-    };
 }
 
 void Runner::write_frame(const std::string& name, int line) {

@@ -54,6 +54,11 @@ struct Statement {
         kVolume,    // !volume GROUP PERCENT
         kMute,      // !mute GROUP on|off
         kSettle,    // !settle [TIMEOUT_MS]
+        kPause,     // !pause: a person steps on with a key; nothing happens headless
+        kFocus,     // !focus on|off: the game window gains or loses the focus
+        kJoysticks,       // !joysticks N: the host has a joystick with N devices
+        kJoystickButton,  // !joystick D button B down|up
+        kJoystickAxis,    // !joystick D axis A POSITION (-1 to 1)
     };
     Kind kind = Kind::kCall;
     int line = 0;
@@ -65,8 +70,13 @@ struct Statement {
     // kArray: int|string. kStruct: one entry a member (int, float, bool, string, int[], list, %q,
     // %q[]), repeats spelled out.
     std::vector<std::string> types;
-    int64_t numbers[2] = {0, 0};      // kRefuse (what, from), kErrors, kKey (vk, down), kMouse, kWheel, kAdvance, kRepeat, kCapture, kVolume, kMute, kSettle
+    // kRefuse (what, from), kErrors, kKey (vk, down), kMouse, kWheel, kAdvance, kRepeat, kCapture,
+    // kVolume, kMute, kSettle, kFocus, kJoysticks, kJoystickButton (device, button, down),
+    // kJoystickAxis (device, axis)
+    int64_t numbers[3] = {0, 0, 0};
+    double position = 0;              // kJoystickAxis
     std::vector<Statement> body;      // kRepeat
+    std::string source;               // the line as written (UTF-8), comments and all
 };
 
 struct Scene {
