@@ -109,13 +109,9 @@ TEST_F(MultiSpriteExports, SaveClearAndLoad) {
     EXPECT_EQ(vk().MultiSprite_Decode(nullptr), 0);
     EXPECT_EQ(encoded(), saved.values());
 
-    ScriptIntArray fresh;
-    ScriptIntArray cleared_state;
-    {
-        // A model with more: the load replaces it whole.
-        ASSERT_EQ(vk().MultiSprite_SetCG(3, 9, 5), 1);
-        ASSERT_NE(encoded(), saved.values());
-    }
+    // A model with more: the load replaces it whole.
+    ASSERT_EQ(vk().MultiSprite_SetCG(3, 9, 5), 1);
+    ASSERT_NE(encoded(), saved.values());
     ASSERT_EQ(vk().MultiSprite_Decode(&saved), 1);
     EXPECT_EQ(encoded(), saved.values());
     EXPECT_EQ(vk().MultiSprite_GetCG(2, 3), 1200);
