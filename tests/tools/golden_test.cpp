@@ -85,6 +85,19 @@ TEST_F(Golden, TheTextScene) {
     EXPECT_EQ(frames, 2);
 }
 
+TEST_F(Golden, TheAdventureScene) {
+    ASSERT_EQ(run(play(std::string(VK_SOURCE_DIR) + "/examples/demo/adv.scene", "--codepage 936")), 0);
+    const std::string golden = std::string(VK_SOURCE_DIR) + "/tests/data/golden/adv";
+    int frames = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
+        expect_same_picture(entry.path().string(), (out_ / "frames/") + entry.path().filename().string());
+        ++frames;
+    }
+    EXPECT_EQ(frames, 6);
+    // The scene saved, cleared and loaded again draws what it drew when it saved.
+    expect_same_picture(out_ / "frames/adv-3-saved.png", out_ / "frames/adv-5-loaded.png");
+}
+
 TEST_F(Golden, SpritesCutAtEveryEdge) {
     ASSERT_EQ(run(play(std::string(VK_SOURCE_DIR) + "/tests/tools/golden/edges.scene", "--size 64x48")), 0);
     expect_same_picture(std::string(VK_SOURCE_DIR) + "/tests/data/golden/edges.png", out_ / "frames/edges.png");
