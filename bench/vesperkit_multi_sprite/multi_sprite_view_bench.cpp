@@ -27,7 +27,8 @@ CMultiSpriteModelManager make_model() {
     return model;
 }
 
-void DifferencesOnly(benchmark::State& state) {
+// Shown once; then each iteration moves one record and updates, after a rebuild when asked.
+void run_updates(benchmark::State& state, bool rebuild_first) {
     CMultiSpriteModelManager model = make_model();
     test_support::CountingScreen screen;
     CMultiSpriteViewManager view;
@@ -36,27 +37,15 @@ void DifferencesOnly(benchmark::State& state) {
     screen.calls = 0;
     for (auto _ : state) {
         moved.x ^= 1;
+        if (rebuild_first) view.rebuild(screen);
         benchmark::DoNotOptimize(view.update(model.model(), screen));
     }
     state.counters["engine_calls_per_update"] =
         benchmark::Counter(double(screen.calls), benchmark::Counter::kAvgIterations);
 }
 
-void FullRebuildReference(benchmark::State& state) {
-    CMultiSpriteModelManager model = make_model();
-    test_support::CountingScreen screen;
-    CMultiSpriteViewManager view;
-    view.update(model.model(), screen);
-    MultiSpriteRecord& moved = *model.record(1, 501);
-    screen.calls = 0;
-    for (auto _ : state) {
-        moved.x ^= 1;
-        view.rebuild(screen);
-        benchmark::DoNotOptimize(view.update(model.model(), screen));
-    }
-    state.counters["engine_calls_per_update"] =
-        benchmark::Counter(double(screen.calls), benchmark::Counter::kAvgIterations);
-}
+void DifferencesOnly(benchmark::State& state) { run_updates(state, false); }
+void FullRebuildReference(benchmark::State& state) { run_updates(state, true); }
 
 }  // namespace
 

@@ -49,51 +49,38 @@ protected:
         return std::string(VESPER_PLAY) + " " + scene + " --assets " + assets_.path() + " --out " + (out_ / "frames") +
                " " + options;
     }
+    // Compares every committed frame of tests/data/golden/<folder> with the one the scene wrote;
+    // how many there were.
+    int expect_golden_frames(const std::string& folder) {
+        const std::string golden = std::string(VK_SOURCE_DIR) + "/tests/data/golden/" + folder;
+        int frames = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(golden)) {
+            expect_same_picture(entry.path().string(), (out_ / "frames/") + entry.path().filename().string());
+            ++frames;
+        }
+        return frames;
+    }
     test_support::TempDir assets_, out_;
 };
 
 TEST_F(Golden, TheDemoScene) {
     ASSERT_EQ(run(play(std::string(VK_SOURCE_DIR) + "/examples/demo/demo.scene")), 0);
-    const std::string golden = std::string(VK_SOURCE_DIR) + "/tests/data/golden/demo";
-    int frames = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
-        expect_same_picture(entry.path().string(), (out_ / "frames/") + entry.path().filename().string());
-        ++frames;
-    }
-    EXPECT_EQ(frames, 6);
+    EXPECT_EQ(expect_golden_frames("demo"), 6);
 }
 
 TEST_F(Golden, TheTransitionsScene) {
     ASSERT_EQ(run(play(std::string(VK_SOURCE_DIR) + "/examples/demo/transitions.scene")), 0);
-    const std::string golden = std::string(VK_SOURCE_DIR) + "/tests/data/golden/demo-transitions";
-    int frames = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
-        expect_same_picture(entry.path().string(), (out_ / "frames/") + entry.path().filename().string());
-        ++frames;
-    }
-    EXPECT_EQ(frames, 7);
+    EXPECT_EQ(expect_golden_frames("demo-transitions"), 7);
 }
 
 TEST_F(Golden, TheTextScene) {
     ASSERT_EQ(run(play(std::string(VK_SOURCE_DIR) + "/examples/demo/text.scene", "--codepage 936")), 0);
-    const std::string golden = std::string(VK_SOURCE_DIR) + "/tests/data/golden/text";
-    int frames = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
-        expect_same_picture(entry.path().string(), (out_ / "frames/") + entry.path().filename().string());
-        ++frames;
-    }
-    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(expect_golden_frames("text"), 2);
 }
 
 TEST_F(Golden, TheAdventureScene) {
     ASSERT_EQ(run(play(std::string(VK_SOURCE_DIR) + "/examples/demo/adv.scene", "--codepage 936")), 0);
-    const std::string golden = std::string(VK_SOURCE_DIR) + "/tests/data/golden/adv";
-    int frames = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
-        expect_same_picture(entry.path().string(), (out_ / "frames/") + entry.path().filename().string());
-        ++frames;
-    }
-    EXPECT_EQ(frames, 6);
+    EXPECT_EQ(expect_golden_frames("adv"), 6);
     // The scene saved, cleared and loaded again draws what it drew when it saved.
     expect_same_picture(out_ / "frames/adv-3-saved.png", out_ / "frames/adv-5-loaded.png");
 }
