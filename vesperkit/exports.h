@@ -211,6 +211,43 @@
     X(int, MultiSprite_Encode, (IArray * array))               \
     X(int, MultiSprite_Decode, (IArray * array))               \
     X(int, MultiSprite_UpdateView, ())                         \
+    /* character sprites */                                    \
+    X(int, CharSprite_GetAlphaRate, (int handle))              \
+    X(void, CharSprite_GetChar, (int handle, IString * out))   \
+    X(void, CharSprite_SetShow, (int handle, int show))        \
+    X(void, CharSprite_SetAlphaRate, (int handle, int alpha))  \
+    X(void, CharSprite_SetZ, (int handle, int z))              \
+    X(void, CharSprite_SetPos, (int handle, int x, int y))     \
+    X(void, CharSprite_Release, (int handle))                  \
+    X(void, CharSpriteManager_Clear, ())                       \
+    X(int, CharSpriteManager_ReleaseHandle, (int handle))      \
+    X(int, CharSpriteManager_CreateHandle, ())                 \
+    X(int, CharSpriteManager_Load, (IArray * array))           \
+    X(int, CharSpriteManager_Save, (IArray * array))           \
+    X(void, CharSprite_SetCharDirect, (int handle, const char* text, int type, int size, int r, int g, int b, float bold_weight, float edge_weight, int edge_r, int edge_g, int edge_b)) \
+    X(void, CharSprite_SetChar, (int handle, IString * text, IPage * look)) \
+    X(void, CharSpriteManager_Rebuild, ())                     \
+    /* message-log list */                                     \
+    X(int, ADVLogList_IsEnable, ())                            \
+    X(void, ADVLogList_SetEnable, (int on))                    \
+    X(int, ADVLogList_GetADVLogVoice, (int page))              \
+    X(void, ADVLogList_GetADVLogText, (int page, int line, IString * out)) \
+    X(int, ADVLogList_GetNumofADVLogText, (int page))          \
+    X(int, ADVLogList_GetNumofADVLog, ())                      \
+    X(void, ADVLogList_AddVoice, (int voice))                  \
+    X(void, ADVLogList_AddText, (IString * text))              \
+    X(int, ADVLogList_Save, (IArray * array))                  \
+    X(void, ADVLogList_AddNewPage, ())                         \
+    X(void, ADVLogList_AddNewLine, ())                         \
+    X(void, ADVLogList_Clear, ())                              \
+    X(int, ADVLogList_Load, (IArray * array))                  \
+    /* scene keeper */                                         \
+    X(int, ADVSceneKeeper_GetNumofADVScene, ())                \
+    X(int, ADVSceneKeeper_GetADVScene, (int index, IPage * scene)) \
+    X(void, ADVSceneKeeper_Clear, ())                          \
+    X(int, ADVSceneKeeper_Save, (IArray * array))              \
+    X(int, ADVSceneKeeper_Load, (IArray * array))              \
+    X(int, ADVSceneKeeper_AddADVScene, (IPage * scene))        \
     /* sample analysis */                                      \
     X(int, Music_AnalyzeSampleData, (IArray * left, IArray * right, IArray * data, int channels, int bits)) \
     X(int, Music_MillisecondsToSamples, (int milliseconds, int samples_per_second)) \

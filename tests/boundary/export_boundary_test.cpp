@@ -38,10 +38,10 @@ const std::vector<ExportRow> kTessaly = {TESSALY_EXPORTS(VK_SWEEP_ROW)};
 #undef VK_SWEEP_ROW
 
 // Without a started engine every export answers its failure value: 0 (null, false), and -1 for
-// the alpha-map query, whose 0 is a value.
+// the alpha-map query and the character-sprite handle, whose 0 is a value.
 void expect_engine_failure_values(const Results& results, const char* state) {
     for (const auto& [name, values] : results) {
-        const long long failure = name == "SP_GetAMapValue" ? -1 : 0;
+        const long long failure = name == "SP_GetAMapValue" || name == "CharSpriteManager_CreateHandle" ? -1 : 0;
         for (long long v : values) EXPECT_EQ(v, failure) << name << " " << state;
     }
 }

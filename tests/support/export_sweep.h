@@ -71,6 +71,11 @@ template <>
 struct SweepValues<const void*> {
     static std::vector<const void*> of(SweepObjects&) { return {nullptr}; }
 };
+// A zero-terminated text: none, empty, and a lone lead byte whose second byte is the terminator.
+template <>
+struct SweepValues<const char*> {
+    static std::vector<const char*> of(SweepObjects&) { return {nullptr, "", "\x82"}; }
+};
 template <>
 struct SweepValues<IHostcore*> {
     static std::vector<IHostcore*> of(SweepObjects&) { return {nullptr}; }

@@ -4,7 +4,10 @@
 
 namespace test_support {
 using host::ScriptIntArray;
+using host::ScriptFaults;
 using host::ScriptPage;
+using host::ScriptShape;
+using host::ScriptStructArray;
 using host::ScriptString;
 using host::ScriptStringArray;
 using host::ScriptValue;

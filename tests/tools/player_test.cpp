@@ -63,17 +63,81 @@ TEST(Player, StructuresAndArraysTakeValuesAndCheckOneMemberOrElement) {
     const Case errors[] = {
         {"!struct p int int = [1]\n", ":1: one initial value for each member"},
         {"!struct p int string = [1, 2]\n", ":1: initial values are ints for int, float and bool members"},
-        {"!struct p int\n!set %p.1 4\n", ":2: %p has no int member 1"},
+        {"!struct p int\n!set %p.1 4\n", ":2: %p.1: no such member"},
         {"!set %q.0 4\n", ":1: structure %q was not declared with !struct"},
-        {"!expect @a.3 == 1\n", ":1: @a has no element 3"},
+        {"!expect @a.3 == 1\n", ":1: @a.3: no such element"},
         {"!set @a 4\n", ":1: !set %p.N value or !set @a.N value"},
-        {"!set %p.0 \"x\"\n", ":1: !set takes an int"},
+        {"!struct p int\n!set %p.0 \"x\"\n", ":2: %p.0 is not a string"},
     };
     for (const Case& c : errors) {
         const PlayerRun run = play(dir, c.scene);
         EXPECT_EQ(run.status, 2) << c.scene;
         EXPECT_NE(run.output.find((dir / "test.scene") + c.message), std::string::npos) << run.output;
     }
+}
+
+TEST(Player, NestedStructuresAndArraysAreBuiltWalkedAndRefused) {
+    test_support::TempDir dir;
+    const PlayerRun ok = play(dir,
+                              "!struct item int*2 string\n"
+                              "!struct state int string bool int[]*2\n"
+                              "!struct scene int %state list %item[] int[]\n"
+                              "!set %scene.1.1 \"tide\"\n!expect %scene.1.1 == \"tide\"\n"
+                              "!set %scene.1.4 [4, 5, 6]\n!expect %scene.1.4 == [4, 5, 6]\n!expect %scene.1.3 == []\n"
+                              "!set %scene.2 [7]\n!expect %scene.2 == [7]\n"
+                              "!set %scene.3.1.2 \"second\"\n!expect %scene.3.1.2 == \"second\"\n"
+                              "!expect %scene.3.0.2 == \"\"\n!set %scene.3.1.0 9\n!expect %scene.3.1.0 == 9\n"
+                              "!refuse %scene.4 resize\n!refuse @a set 1\n!set @a.0 3\n!expect @a.0 == 3\n"
+                              "!refuse @a none\n!set @a.1 4\n!expect @a == [3, 4]\n"
+                              "!struct look int float\n!set %look.1 1.5\n!expect %look.1 == 1.5\n");
+    EXPECT_EQ(ok.status, 0) << ok.output;
+
+    struct Case {
+        std::string scene, message;
+    };
+    const Case errors[] = {
+        {"!struct s int %none\n", ":1: structure %none was not declared with !struct"},
+        {"!struct s int int[] = [1, 2]\n", ":1: initial values are for structures of plain or string members"},
+        {"!struct s int int[]\n!refuse %s.1 resize\n!set %s.1 [1]\n", ":3: the host refused to resize %s.1"},
+        {"!refuse @a resize\n!set @a.0 1\n", ":2: @a.0: the host refused to resize the array at index 0"},
+        {"!set @a.0 0\n!refuse @a set 0\n!set @a.0 1\n", ":3: the host refused to set @a.0"},
+        {"!set @a.0 0\n!refuse @a read 0\n!expect @a.0 == 0\n", ":3: the host refused to give @a.0"},
+        {"!struct s int\n!expect %s.0.1 == 0\n", ":2: %s.0.1: nothing is inside the value at index 0"},
+        {"!struct s int bool\n!refuse %s.1 resize\n", ":2: %s.1 is not a structure or an int or structure array"},
+        {"!struct s string\n!set %s.0 [1]\n", ":2: %s.0 is not an int array"},
+        {"!refuse @a sideways\n", ":1: !refuse <variable> resize | set N | read N | none"},
+        {"!struct s int\n!set %s.0 1.5\n", ":2: %s.0 is not a float"},
+    };
+    for (const Case& c : errors) {
+        const PlayerRun run = play(dir, c.scene);
+        EXPECT_EQ(run.status, 2) << c.scene;
+        EXPECT_NE(run.output.find((dir / "test.scene") + c.message), std::string::npos) << c.scene << run.output;
+    }
+}
+
+TEST(Player, ASceneSavesChangesAndLoadsAModel) {
+    test_support::TempDir dir;
+    const PlayerRun run = play(dir,
+                               "!struct item int*3 string int*16\n"
+                               "!struct state int*30 string int*16 int[]*4 int int[]*4 int bool\n"
+                               "!struct scene int %state list %item[] int[]*3 int*5\n"
+                               "!set %scene.0 5\n!set %scene.1.30 \"abc\"\n!set %scene.1.57 1\n"
+                               "!set %scene.3.1.3 \"ab\"\n!set %scene.4 [1, 2]\n!set %scene.11 11\n"
+                               "ADVSceneKeeper_AddADVScene %scene => 1\n"
+                               "ADVSceneKeeper_Save @saved => 1\n!expect @saved.0 == 65\n"
+                               "!set %scene.0 9\n!set %scene.3.1.3 \"changed\"\n"
+                               "ADVSceneKeeper_Clear\nADVSceneKeeper_GetNumofADVScene => 0\n"
+                               "ADVSceneKeeper_Load @saved => 1\n"
+                               "ADVSceneKeeper_GetADVScene 0 %scene => 1\n"
+                               "!expect %scene.0 == 5\n!expect %scene.1.30 == \"abc\"\n!expect %scene.1.57 == 1\n"
+                               "!expect %scene.3.1.3 == \"ab\"\n!expect %scene.3.0.3 == \"\"\n"
+                               "!expect %scene.4 == [1, 2]\n!expect %scene.11 == 11\n"
+                               "!refuse @saved read 3\nADVSceneKeeper_Load @saved => 0\n"
+                               "!refuse %scene.4 resize\nADVSceneKeeper_GetADVScene 0 %scene => 0\n"
+                               "CharSpriteManager_CreateHandle => 0\n"
+                               "CharSprite_SetCharDirect 0 \"A\" 0 16 255 255 255 0 0 0 0 0\n"
+                               "SP_IsUsing 2000 => 1\nCharSprite_GetChar 0 $c\n!expect $c == \"A\"\n");
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 TEST(Player, AFailedCheckNamesFileLineAndValuesAndExitsOne) {

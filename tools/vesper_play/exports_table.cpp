@@ -84,6 +84,16 @@ struct Param<const void*> {
     }
 };
 
+// A zero-terminated text passed as plain bytes (CharSprite_SetCharDirect): a string literal or
+// variable.
+template <>
+struct Param<const char*> {
+    static constexpr ParamKind kind = ParamKind::kBytes;
+    static const char* take(CallContext& c, const std::vector<Argument>& a, size_t& next) {
+        return Param<IString*>::take(c, a, next)->Get();
+    }
+};
+
 template <>
 struct Param<IHostcore*> {
     static constexpr ParamKind kind = ParamKind::kHost;

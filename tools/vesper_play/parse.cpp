@@ -90,6 +90,17 @@ Token read_number(const std::string& line, size_t& at) {
     return t;
 }
 
+// Member types of !struct may end in "[]" (an array of them) and "*N" (N members of the type):
+// the end of that suffix, where there is one.
+size_t type_suffix_end(const std::string& line, size_t end) {
+    if (line.compare(end, 2, "[]") == 0) end += 2;
+    if (end + 1 < line.size() && line[end] == '*' && std::isdigit(static_cast<unsigned char>(line[end + 1]))) {
+        ++end;
+        while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+    }
+    return end;
+}
+
 std::vector<Token> tokenize(const std::string& line) {
     std::vector<Token> tokens;
     size_t at = 0;
@@ -118,12 +129,13 @@ std::vector<Token> tokenize(const std::string& line) {
             size_t end = at + 1;
             while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) ++end;
             if (end == at + 1) throw LineError(std::string("variable name missing after ") + c);
-            // %p.N and @a.N name one member or element.
-            if ((c == '%' || c == '@') && end + 1 < line.size() && line[end] == '.' &&
-                std::isdigit(static_cast<unsigned char>(line[end + 1]))) {
+            // %p.N and @a.N name one member or element, %p.N.M… one inside it.
+            while ((c == '%' || c == '@') && end + 1 < line.size() && line[end] == '.' &&
+                   std::isdigit(static_cast<unsigned char>(line[end + 1]))) {
                 ++end;
                 while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
             }
+            if (c == '%') end = type_suffix_end(line, end);  // %q[] and %q*3 in a member list
             tokens.push_back({Token::Kind::kVariable, line.substr(at, end - at)});
             at = end;
         } else if (std::isdigit(static_cast<unsigned char>(c)) ||
@@ -135,6 +147,7 @@ std::vector<Token> tokenize(const std::string& line) {
             while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_' ||
                                          line[end] == '.' || line[end] == '/' || line[end] == '-'))
                 ++end;
+            end = type_suffix_end(line, end);  // int[] and int*30 in a member list
             tokens.push_back({Token::Kind::kWord, line.substr(at, end - at)});
             at = end;
         } else {
@@ -153,10 +166,16 @@ Argument to_argument(const Token& t) {
     case Token::Kind::kVariable:
         a.text = t.text.substr(1);
         if (const size_t dot = a.text.find('.'); dot != std::string::npos) {
-            if (a.text.size() - dot > 10) throw LineError("index out of range: " + t.text);
-            a.index = std::stoll(a.text.substr(dot + 1));
+            for (size_t at = dot; at != std::string::npos;) {
+                const size_t next = a.text.find('.', at + 1);
+                const std::string digits = a.text.substr(at + 1, next == std::string::npos ? next : next - at - 1);
+                if (digits.size() > 9) throw LineError("index out of range: " + t.text);
+                a.path.push_back(std::stoll(digits));
+                at = next;
+            }
             a.text.resize(dot);
         }
+        if (a.text.find_first_of("[*") != std::string::npos) throw LineError("not an argument: " + t.text);
         a.kind = t.text[0] == '&'   ? Argument::Kind::kIntVariable
                  : t.text[0] == '$' ? Argument::Kind::kStringVariable
                  : t.text[0] == '@' ? Argument::Kind::kArrayVariable
@@ -226,18 +245,36 @@ Statement directive(const std::vector<Token>& tokens) {
             throw LineError("!expect <variable> == <value>");
         s.variable = to_argument(tokens[1]);
         s.expected = to_expected(tokens, 3);
-        if (s.variable.index >= 0 && s.expected->kind != Expected::Kind::kInt)
-            throw LineError("one member or element is compared with an int");
+        if (!s.variable.path.empty() && s.expected->kind == Expected::Kind::kStringList)
+            throw LineError("one member or element is compared with an int, a float, a string or a list of ints");
     } else if (d == "!set") {
         s.kind = Statement::Kind::kSet;
-        expect_count(tokens, 3, d);
+        if (tokens.size() < 3) throw LineError(d + ": wrong number of operands");
         if (tokens[1].kind != Token::Kind::kVariable) throw LineError("!set %p.N value or !set @a.N value");
         s.variable = to_argument(tokens[1]);
-        if (s.variable.index < 0 || (s.variable.kind != Argument::Kind::kStructVariable &&
-                                     s.variable.kind != Argument::Kind::kArrayVariable))
+        if (s.variable.path.empty() || (s.variable.kind != Argument::Kind::kStructVariable &&
+                                        s.variable.kind != Argument::Kind::kArrayVariable))
             throw LineError("!set %p.N value or !set @a.N value");
         s.expected = to_expected(tokens, 2);
-        if (s.expected->kind != Expected::Kind::kInt) throw LineError("!set takes an int");
+        if (s.expected->kind == Expected::Kind::kStringList)
+            throw LineError("!set takes an int, a float, a string or a list of ints");
+    } else if (d == "!refuse") {
+        s.kind = Statement::Kind::kRefuse;
+        if (tokens.size() < 3 || tokens[1].kind != Token::Kind::kVariable)
+            throw LineError("!refuse <variable> resize | set N | read N | none");
+        s.variable = to_argument(tokens[1]);
+        if (s.variable.kind != Argument::Kind::kStructVariable && s.variable.kind != Argument::Kind::kArrayVariable)
+            throw LineError("!refuse takes a %structure or an @array, or one inside them");
+        const std::string& what = tokens[2].text;
+        if (what == "resize" || what == "none") {
+            expect_count(tokens, 3, d);
+        } else if (what == "set" || what == "read") {
+            expect_count(tokens, 4, d);
+            s.numbers[1] = number_at(tokens, 3, "first refused index");
+        } else {
+            throw LineError("!refuse <variable> resize | set N | read N | none");
+        }
+        s.name = what;
     } else if (d == "!array") {
         s.kind = Statement::Kind::kArray;
         expect_count(tokens, 3, d);
@@ -258,19 +295,30 @@ Statement directive(const std::vector<Token>& tokens) {
                 break;
             }
         for (size_t i = 2; i < end; ++i) {
-            const std::string& type = tokens[i].text;
-            if (type != "int" && type != "float" && type != "bool" && type != "string")
-                throw LineError("structure members are int, float, bool or string: " + type);
-            s.types.push_back(type);
+            std::string type = tokens[i].text;
+            int64_t repeat = 1;
+            if (const size_t star = type.find('*'); star != std::string::npos) {
+                if (type.size() - star > 5) throw LineError("too many members: " + type);
+                repeat = std::stoll(type.substr(star + 1));
+                type.resize(star);
+            }
+            const bool nested = tokens[i].kind == Token::Kind::kVariable && type.size() > 1;
+            if (type != "int" && type != "float" && type != "bool" && type != "string" && type != "int[]" &&
+                type != "list" && !nested)
+                throw LineError("structure members are int, float, bool, string, int[], list, %q or %q[]: " + type);
+            for (int64_t k = 0; k < repeat; ++k) s.types.push_back(type);
         }
         if (s.types.empty()) throw LineError("!struct name type...");
         if (s.expected) {
             const size_t given = s.expected->kind == Expected::Kind::kIntList ? s.expected->integers.size()
                                                                             : s.expected->texts.size();
             if (given != s.types.size()) throw LineError("one initial value for each member");
-            for (const auto& type : s.types)
+            for (const auto& type : s.types) {
+                if (type != "int" && type != "float" && type != "bool" && type != "string")
+                    throw LineError("initial values are for structures of plain or string members; use !set");
                 if ((type == "string") != (s.expected->kind == Expected::Kind::kStringList))
                     throw LineError("initial values are ints for int, float and bool members, strings for strings");
+            }
         }
     } else if (d == "!errors") {
         s.kind = Statement::Kind::kErrors;

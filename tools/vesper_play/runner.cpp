@@ -1,6 +1,7 @@
 #include "runner.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -168,25 +169,17 @@ void Runner::execute(const Scene& scene, const Statement& s) {
             variables_.int_arrays[s.name] = std::make_unique<host::ScriptIntArray>();
         }
         break;
-    case K::kStruct: {
-        std::vector<int> types;
-        for (const auto& t : s.types)
-            types.push_back(t == "int" ? kScriptInt : t == "float" ? kScriptFloat : t == "bool" ? kScriptBool : kScriptString);
-        auto page = std::make_unique<host::ScriptPage>(types);
-        for (size_t i = 0; i < types.size(); ++i) {
-            if (types[i] != kScriptString) continue;
-            variables_.member_strings.push_back(std::make_unique<host::ScriptString>());
-            page->set_object(static_cast<int>(i), variables_.member_strings.back().get());
+    case K::kStruct: declare_struct(s); break;
+    case K::kSet: {
+        const ValueSlot slot = slot_of(s, true);
+        try {
+            set_slot(slot, *s.expected, path_name(s.variable));
+        } catch (const PathError& e) {
+            throw SceneError{s.line, e.what};
         }
-        for (size_t i = 0; s.expected && i < s.expected->integers.size(); ++i)
-            page->at(int(i)) = static_cast<int>(s.expected->integers[i]);
-        for (size_t i = 0; s.expected && i < s.expected->texts.size(); ++i)
-            variables_.member_strings[variables_.member_strings.size() - types.size() + i]->Set(
-                s.expected->texts[i].c_str());
-        variables_.structs[s.name] = std::move(page);
         break;
     }
-    case K::kSet: *element(s) = static_cast<int>(s.expected->integer); break;
+    case K::kRefuse: refuse(s); break;
     case K::kErrors:
         if (reports_since_check_ != s.numbers[0])
             fail_check(scene, s.line, "expected " + std::to_string(s.numbers[0]) + " error reports, saw " +
@@ -257,25 +250,85 @@ void Runner::call(const Scene& scene, const Statement& s) {
         fail_check(scene, s.line, s.name + " returned " + show(result) + ", expected " + show(*s.expected));
 }
 
-int* Runner::element(const Statement& s) {
+std::string Runner::path_name(const Argument& variable) {
+    std::string name = (variable.kind == Argument::Kind::kStructVariable ? "%" : "@") + variable.text;
+    for (int64_t index : variable.path) name += "." + std::to_string(index);
+    return name;
+}
+
+void Runner::declare_struct(const Statement& s) {
+    host::ScriptShape shape{kScriptStruct, {}};
+    for (const std::string& t : s.types) {
+        if (t[0] == '%') {
+            const bool array = t.size() > 3 && t.compare(t.size() - 2, 2, "[]") == 0;
+            const std::string inner = t.substr(1, t.size() - 1 - (array ? 2 : 0));
+            auto it = variables_.shapes.find(inner);
+            if (it == variables_.shapes.end()) throw SceneError{s.line, "structure %" + inner + " was not declared with !struct"};
+            shape.members.push_back(array ? host::ScriptShape{kScriptStructArray, {it->second}} : it->second);
+            continue;
+        }
+        const int type = t == "int"     ? kScriptInt
+                         : t == "float" ? kScriptFloat
+                         : t == "bool"  ? kScriptBool
+                         : t == "int[]" ? kScriptIntArray
+                         : t == "list"  ? kScriptIntList
+                                        : kScriptString;
+        shape.members.push_back({type, {}});
+    }
+    auto page = std::make_unique<host::ScriptPage>(shape);
+    for (size_t i = 0; s.expected && i < s.expected->integers.size(); ++i)
+        page->at(int(i)) = static_cast<int>(s.expected->integers[i]);
+    for (size_t i = 0; s.expected && i < s.expected->texts.size(); ++i)
+        static_cast<IString*>(page->GetMember(int(i)))->Set(s.expected->texts[i].c_str());
+    variables_.shapes[s.name] = std::move(shape);
+    variables_.structs[s.name] = std::move(page);
+}
+
+ValueSlot Runner::slot_of(const Statement& s, bool grow) {
     const std::string& name = s.variable.text;
-    const int64_t index = s.variable.index;
+    IPage* page = nullptr;
+    IArray* array = nullptr;
     if (s.variable.kind == Argument::Kind::kStructVariable) {
-        host::ScriptPage* page = variables_.struct_variable(name);
+        page = variables_.struct_variable(name);
         if (!page) throw SceneError{s.line, "structure %" + name + " was not declared with !struct"};
-        if (index >= page->GetNumof() || page->GetType(int(index)) == kScriptString)
-            throw SceneError{s.line, "%" + name + " has no int member " + std::to_string(index)};
-        return &page->at(int(index));
+    } else {
+        if (variables_.string_arrays.count(name) && s.expected && s.expected->kind != Expected::Kind::kString)
+            throw SceneError{s.line, "@" + name + " holds strings"};
+        array = variables_.array_variable(name);
     }
-    if (variables_.string_arrays.count(name)) throw SceneError{s.line, "@" + name + " holds strings"};
-    auto* array = static_cast<host::ScriptIntArray*>(variables_.array_variable(name));
-    // Setting an element past the end grows the array to reach it.
-    if (index >= array->GetNumof()) {
-        if (s.kind != Statement::Kind::kSet || index > 1 << 20)
-            throw SceneError{s.line, "@" + name + " has no element " + std::to_string(index)};
-        array->values().resize(size_t(index) + 1);
+    try {
+        return resolve_path(page, array, s.variable.path, grow);
+    } catch (const PathError& e) {
+        throw SceneError{s.line, path_name(s.variable) + ": " + e.what};
     }
-    return &array->values()[size_t(index)];
+}
+
+void Runner::refuse(const Statement& s) {
+    IInterface* target = nullptr;
+    if (s.variable.path.empty()) {
+        if (s.variable.kind == Argument::Kind::kStructVariable)
+            target = variables_.struct_variable(s.variable.text);
+        else
+            target = variables_.array_variable(s.variable.text);
+        if (!target) throw SceneError{s.line, "structure %" + s.variable.text + " was not declared with !struct"};
+    } else {
+        const ValueSlot slot = slot_of(s, false);
+        target = slot.page ? static_cast<IInterface*>(slot.page->GetMember(slot.index))
+                           : static_cast<IInterface*>(static_cast<IPage*>(slot.array->GetElement(slot.index)));
+        if (slot.type() != kScriptStruct && slot.type() != kScriptIntArray && slot.type() != kScriptIntList &&
+            slot.type() != kScriptStructArray)
+            target = nullptr;
+    }
+    host::ScriptFaults* faults = nullptr;
+    if (auto* a = dynamic_cast<host::ScriptIntArray*>(target)) faults = &a->faults();
+    if (auto* p = dynamic_cast<host::ScriptPage*>(target)) faults = &p->faults();
+    if (auto* a = dynamic_cast<host::ScriptStructArray*>(target)) faults = &a->faults();
+    if (!faults) throw SceneError{s.line, path_name(s.variable) + " is not a structure or an int or structure array"};
+    const int from = static_cast<int>(std::clamp<int64_t>(s.numbers[1], 0, INT_MAX));
+    if (s.name == "none") *faults = host::ScriptFaults{};
+    if (s.name == "resize") faults->refuse_resize = true;
+    if (s.name == "set") faults->refuse_set_from = from;
+    if (s.name == "read") faults->refuse_read_from = from;
 }
 
 void Runner::expect(const Scene& scene, const Statement& s) {
@@ -283,11 +336,24 @@ void Runner::expect(const Scene& scene, const Statement& s) {
     const std::string& name = s.variable.text;
     std::string actual;
     bool same = false;
-    if (s.variable.index >= 0) {
-        const int v = *element(s);
-        if (v != static_cast<int32_t>(e.integer))
-            fail_check(scene, s.line, "!expect " + name + "." + std::to_string(s.variable.index) + " is " +
-                                          std::to_string(v) + ", expected " + show(e));
+    if (!s.variable.path.empty()) {
+        const ValueSlot slot = slot_of(s, false);
+        Expected seen;
+        try {
+            seen = read_slot(slot, e, path_name(s.variable));
+        } catch (const PathError& error) {
+            throw SceneError{s.line, error.what};
+        }
+        const bool equal = e.kind == Expected::Kind::kString    ? seen.text == e.text
+                           : e.kind == Expected::Kind::kIntList ? seen.integers == e.integers
+                           : e.kind == Expected::Kind::kFloat   ? std::fabs(seen.real - e.real) <= 1e-5
+                                                                : static_cast<int32_t>(seen.integer) ==
+                                                                      static_cast<int32_t>(e.integer);
+        if (!equal) {
+            std::string where = name;
+            for (int64_t index : s.variable.path) where += "." + std::to_string(index);
+            fail_check(scene, s.line, "!expect " + where + " is " + show(seen) + ", expected " + show(e));
+        }
         return;
     }
     switch (s.variable.kind) {

@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/modules.h"
 #include "scene.h"
+#include "script_paths.h"
 #include "variables.h"
 
 namespace vesper_play {
@@ -46,8 +47,11 @@ private:
     void execute(const Scene& scene, const Statement& s);
     void call(const Scene& scene, const Statement& s);
     void expect(const Scene& scene, const Statement& s);
-    // The int that %p.N or @a.N names; a scene error when there is none.
-    int* element(const Statement& s);
+    void declare_struct(const Statement& s);
+    // The member or element that %p.N… or @a.N… names; with `grow` an array grows to reach it.
+    ValueSlot slot_of(const Statement& s, bool grow);
+    static std::string path_name(const Argument& variable);
+    void refuse(const Statement& s);
     void write_frame(const std::string& name, int line);
     // Writes the window image after each presentation at least `every` ms after the last one.
     void capture_frames(uint32_t every, const std::string& prefix);

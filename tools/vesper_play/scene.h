@@ -13,7 +13,9 @@ struct Argument {
     int64_t integer = 0;
     double real = 0;
     std::string text;  // string bytes in the code page, or the variable's name
-    int64_t index = -1;  // %p.N, @a.N: one member or element, counted from 0
+    // %p.N, @a.N: one member or element, counted from 0; %p.N.M… goes on into a nested structure
+    // or array member. Empty for the whole variable.
+    std::vector<int64_t> path;
 };
 
 // An expected result or variable value.
@@ -33,7 +35,8 @@ struct Statement {
         kExpect,    // !expect <variable> == <value>
         kArray,     // !array name int|string
         kStruct,    // !struct name type... [= [value, ...]]
-        kSet,       // !set %p.N value | !set @a.N value
+        kSet,       // !set %p.N… value | !set @a.N… value
+        kRefuse,    // !refuse <variable> resize | set N | read N | none
         kErrors,    // !errors N
         kAnswer,    // !answer retry|cancel|ok
         kFrame,     // !frame NAME.png
@@ -55,8 +58,10 @@ struct Statement {
     std::vector<Argument> arguments;
     std::optional<Expected> expected;  // kCall, kExpect, kSet; kStruct: the initial values
     Argument variable;                // kExpect, kSet
-    std::vector<std::string> types;  // kArray, kStruct
-    int64_t numbers[2] = {0, 0};      // kErrors, kKey (vk, down), kMouse, kWheel, kAdvance, kRepeat, kCapture, kVolume, kMute
+    // kArray: int|string. kStruct: one entry a member (int, float, bool, string, int[], list, %q,
+    // %q[]), repeats spelled out.
+    std::vector<std::string> types;
+    int64_t numbers[2] = {0, 0};      // kRefuse (what, from), kErrors, kKey (vk, down), kMouse, kWheel, kAdvance, kRepeat, kCapture, kVolume, kMute
     std::vector<Statement> body;      // kRepeat
 };
 

@@ -14,8 +14,8 @@ struct Variables {
     std::map<std::string, std::unique_ptr<host::ScriptIntArray>> int_arrays;
     std::map<std::string, std::unique_ptr<host::ScriptStringArray>> string_arrays;
     std::map<std::string, std::unique_ptr<host::ScriptPage>> structs;
-    // Members of structures that are strings, kept alive with their structure.
-    std::vector<std::unique_ptr<host::ScriptString>> member_strings;
+    // The shape each structure was declared with, for members (%q) and arrays (%q[]) of its kind.
+    std::map<std::string, host::ScriptShape> shapes;
 
     int* int_variable(const std::string& name) { return &ints[name]; }  // created as 0
     host::ScriptString* string_variable(const std::string& name) {

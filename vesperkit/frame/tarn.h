@@ -24,6 +24,8 @@
 #include "interfaces/surface_factory.h"
 #include "interfaces/table_loader.h"
 #include "interfaces/vm.h"
+#include "vesperkit/adv/adv_log_list.h"
+#include "vesperkit/adv/scene_keeper.h"
 #include "vesperkit/base/error_message.h"
 #include "vesperkit/frame/check_click.h"
 #include "vesperkit/frame/frame_loop.h"
@@ -68,6 +70,9 @@ public:
     CTarnMusic* tarn_music() const { return m_pITarnMusic; }
     // The image encoder, bound on first use and kept until teardown; null when it cannot be bound.
     IImageEncoder* image_encoder();
+    // The adventure text log and the scene keeper: made with the root, gone with it.
+    vesperkit::adv::AdvLogList& adv_log() { return adv_log_; }
+    vesperkit::adv::SceneKeeper& scene_keeper() { return scene_keeper_; }
 
     // Interfaces borrowed from the host and the VM (never released by the engine) and those bound
     // from the service libraries. Null when the host or the library does not offer them.
@@ -185,6 +190,10 @@ private:
     std::vector<vesperkit::sound::VolumeLink*> volume_links_;
 
     vesperkit::frame::FrameLoop frame_loop_;
+
+    // Destroyed after everything above was released, as members outlive the destructor's body.
+    vesperkit::adv::SceneKeeper scene_keeper_;
+    vesperkit::adv::AdvLogList adv_log_;
 };
 
 // The root, made when the library is attached to the process (null if that allocation failed, and

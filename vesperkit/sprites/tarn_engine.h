@@ -12,6 +12,7 @@
 #include "interfaces/link_file.h"
 #include "interfaces/surface_factory.h"
 #include "interfaces/tarn_engine.h"
+#include "vesperkit/adv/char_sprite_manager.h"
 #include "vesperkit/adv/multi_sprite_model.h"
 #include "vesperkit/adv/multi_sprite_view.h"
 #include "vesperkit/base/ref_counted.h"
@@ -144,6 +145,8 @@ public:
     // The multi-sprites: the scene as scripts describe it, and the engine sprites that show it.
     vesperkit::adv::CMultiSpriteModelManager& multi_sprite_model() { return multi_sprite_model_; }
     vesperkit::adv::CMultiSpriteViewManager& multi_sprite_view() { return multi_sprite_view_; }
+    // The character sprites, which live in the scene's table.
+    vesperkit::adv::CharSpriteManager& char_sprites() { return char_sprites_; }
 
 protected:
     ~CTarnEngine() override;
@@ -183,4 +186,5 @@ private:
     bool use_power2_texture_ = false;
     vesperkit::adv::CMultiSpriteModelManager multi_sprite_model_;
     vesperkit::adv::CMultiSpriteViewManager multi_sprite_view_;
+    vesperkit::adv::CharSpriteManager char_sprites_;
 };

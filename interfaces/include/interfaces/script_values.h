@@ -12,6 +12,7 @@ enum ScriptType : int {
     kScriptIntArray = 14,
     kScriptStructArray = 17,
     kScriptBool = 47,
+    kScriptIntList = 50,  // a structure member holding a list of ints (an int array)
 };
 
 // A script string: bytes in the ANSI code page, zero-terminated.
@@ -29,7 +30,8 @@ public:
     virtual int GetNumof() = 0;  // element count
     virtual int GetRank() = 0;   // dimension count
     // int or float array: address of the element's 32-bit value (index 0 gives the contiguous
-    // storage); string array: the element's IString; null when there is none.
+    // storage); string array: the element's IString; structure array: the element's IPage; null
+    // when there is none.
     virtual void* GetElement(int index) = 0;
     virtual void SetInt(int index, int value) = 0;
     virtual bool Realloc(int* numof, int rank) = 0;
