@@ -52,17 +52,13 @@ bool read_color(ByteStreamReader& in, text::Rgba& c) {
 
 // Every field after the text is fixed: 14 ints of 4 bytes and two colours of 4.
 Status read_record(ByteStreamReader& in, MultiSpriteRecord& r) {
-    // Reads bools through a flag so that a bad truth value is told apart from running out.
+    // A truth value that is there but neither 0 nor 1 is damage, told apart from running out.
     Status status = Status::kOk;
     auto flag = [&](bool& out) {
-        uint32_t raw;
-        if (!in.read_u32(raw)) return false;
-        if (raw > 1) {
-            status = Status::kFlagInvalid;
-            return false;
-        }
-        out = raw == 1;
-        return true;
+        if (in.remaining() < 4) return false;
+        if (in.read_bool(out)) return true;
+        status = Status::kFlagInvalid;
+        return false;
     };
     const bool ok = in.read_i32(r.type) && in.read_i32(r.cg) && in.read_i32(r.x) && in.read_i32(r.y) &&
                     in.read_i32(r.z) && in.read_i32(r.alpha) && in.read_i32(r.default_x) &&
@@ -152,9 +148,9 @@ MultiSpriteDecodeStatus decode_multi_sprites(std::span<const uint8_t> bytes, Mul
     if (!in.read_count(slot_count, 4)) return Status::kDataTruncated;
     model.slots.resize(slot_count);
     for (auto& slot : model.slots) {
-        uint32_t present;
-        if (!in.read_u32(present)) return Status::kDataTruncated;
-        if (present > 1) return Status::kFlagInvalid;
+        bool present;
+        if (in.remaining() < 4) return Status::kDataTruncated;
+        if (!in.read_bool(present)) return Status::kFlagInvalid;
         if (!present) continue;
         MultiSpriteRecord record;  // the neutral defaults; every saved field is read over them
         if (Status s = read_record(in, record); s != Status::kOk) return s;
