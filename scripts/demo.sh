@@ -15,6 +15,9 @@ cmake --build "$root/build/normal" -j "$(nproc)" --target vesper-play make-demo-
 # Text: its strings are GBK, the code page of the fonts.
 "$root/build/normal/bin/vesper-play" "$root/examples/demo/text.scene" --codepage 936 \
   --assets "$root/build/demo-assets" --out "$root/build/demo-out"
+# The adventure layer's message window from multi-sprites, saved and loaded again; GBK like the text.
+"$root/build/normal/bin/vesper-play" "$root/examples/demo/adv.scene" --codepage 936 \
+  --assets "$root/build/demo-assets" --out "$root/build/demo-out"
 # The sound scene: a sound effect and music made by the same generator, mixed into a WAV file.
 "$root/build/normal/bin/vesper-play" "$root/examples/demo/sound.scene" \
   --assets "$root/build/demo-assets" --out "$root/build/demo-out" --audio-out "$root/build/demo-out/sound.wav"

@@ -176,6 +176,41 @@
     X(void, SP_SetTextSpriteEdgeColor, (int r, int g, int b))  \
     X(int, SP_SetTextSprite, (int nSP, IString * text))        \
     X(int, SP_SetDashTextSprite, (int nSP, int width, int height)) \
+    /* multi-sprites */                                        \
+    X(void, MultiSprite_SetAllMoveCurrentTime, (int time))     \
+    X(void, MultiSprite_SetAllShowMessageFrame, (int show))    \
+    X(void, MultiSprite_ResetAllCG, ())                        \
+    X(int, MultiSprite_GetMaxMoveTotalTime, ())                \
+    X(int, MultiSprite_ResetAllDefaultPos, (int type))         \
+    X(void, MultiSprite_EndAllMove, ())                        \
+    X(void, MultiSprite_Rebuild, ())                           \
+    X(int, MultiSprite_BeginMoveWithAlpha, (int type, int number, int begin_x, int begin_y, int begin_alpha, int end_x, int end_y, int end_alpha, int duration, int begin_time, float curve)) \
+    X(int, MultiSprite_BeginMove, (int type, int number, int begin_x, int begin_y, int end_x, int end_y, int duration, int begin_time, float curve)) \
+    X(int, MultiSprite_ResetDefaultPos, (int type, int number)) \
+    X(int, MultiSprite_GetAlpha, (int type, int number, int* alpha)) \
+    X(int, MultiSprite_GetPos, (int type, int number, int* x, int* y)) \
+    X(int, MultiSprite_GetCG, (int type, int number))          \
+    X(int, MultiSprite_GetTransitionInfo, (int type, int number, int* first, int* second)) \
+    X(int, MultiSprite_CharSpriteProperty_SetEdgeColor, (int type, int number, int r, int g, int b)) \
+    X(int, MultiSprite_CharSpriteProperty_SetEdgeWeight, (int type, int number, float weight)) \
+    X(int, MultiSprite_CharSpriteProperty_SetBoldWeight, (int type, int number, float weight)) \
+    X(int, MultiSprite_CharSpriteProperty_SetColor, (int type, int number, int r, int g, int b)) \
+    X(int, MultiSprite_CharSpriteProperty_SetSize, (int type, int number, int size)) \
+    X(int, MultiSprite_CharSpriteProperty_SetType, (int type, int number, int look_type)) \
+    X(int, MultiSprite_SetCharSpace, (int type, int number, int pixels)) \
+    X(int, MultiSprite_SetText, (int type, int number, IString * text)) \
+    X(int, MultiSprite_SetOriginPosMode, (int type, int number, int mode)) \
+    X(int, MultiSprite_SetParentMessageFrameNum, (int type, int number, int frame)) \
+    X(int, MultiSprite_SetLinkedMessageFrame, (int type, int number, int linked)) \
+    X(int, MultiSprite_SetTransitionInfo, (int type, int number, int first, int second)) \
+    X(int, MultiSprite_SetAlpha, (int type, int number, int alpha)) \
+    X(int, MultiSprite_SetZ, (int type, int number, int z))    \
+    X(int, MultiSprite_SetDefaultPos, (int type, int number, int x, int y)) \
+    X(int, MultiSprite_SetPos, (int type, int number, int x, int y)) \
+    X(int, MultiSprite_SetCG, (int type, int number, int cg))  \
+    X(int, MultiSprite_Encode, (IArray * array))               \
+    X(int, MultiSprite_Decode, (IArray * array))               \
+    X(int, MultiSprite_UpdateView, ())                         \
     /* character sprites */                                    \
     X(int, CharSprite_GetAlphaRate, (int handle))              \
     X(void, CharSprite_GetChar, (int handle, IString * out))   \

@@ -83,6 +83,13 @@ TEST_F(Golden, TheMovieScene) {
     EXPECT_EQ(compare_with_golden("movie"), 3);
 }
 
+TEST_F(Golden, TheAdventureScene) {
+    ASSERT_EQ(run(play(std::string(VK_SOURCE_DIR) + "/examples/demo/adv.scene", "--codepage 936")), 0);
+    EXPECT_EQ(compare_with_golden("adv"), 6);
+    // The scene saved, cleared and loaded again draws what it drew when it saved.
+    expect_same_picture(out_ / "frames/adv-3-saved.png", out_ / "frames/adv-5-loaded.png");
+}
+
 TEST_F(Golden, SpritesCutAtEveryEdge) {
     ASSERT_EQ(run(play(std::string(VK_SOURCE_DIR) + "/tests/tools/golden/edges.scene", "--size 64x48")), 0);
     expect_same_picture(std::string(VK_SOURCE_DIR) + "/tests/data/golden/edges.png", out_ / "frames/edges.png");

@@ -13,6 +13,8 @@
 #include "interfaces/surface_factory.h"
 #include "interfaces/tarn_engine.h"
 #include "vesperkit/adv/char_sprite_manager.h"
+#include "vesperkit/adv/multi_sprite_model.h"
+#include "vesperkit/adv/multi_sprite_view.h"
 #include "vesperkit/base/ref_counted.h"
 #include "vesperkit/sprites/frame_rate.h"
 #include "vesperkit/sprites/cg_cache.h"
@@ -140,6 +142,9 @@ public:
     vesperkit::text::TextSystem* text() const { return text_.get(); }
     // The typed-text operations on the scene; only after Init made the text system.
     vesperkit::text::SpriteText scene_text();
+    // The multi-sprites: the scene as scripts describe it, and the engine sprites that show it.
+    vesperkit::adv::CMultiSpriteModelManager& multi_sprite_model() { return multi_sprite_model_; }
+    vesperkit::adv::CMultiSpriteViewManager& multi_sprite_view() { return multi_sprite_view_; }
     // The character sprites, which live in the scene's table.
     vesperkit::adv::CharSpriteManager& char_sprites() { return char_sprites_; }
 
@@ -179,5 +184,7 @@ private:
     bool keep_previous_view_ = true;  // snapshot the scene after each drawn frame
     int view_x_ = 0, view_y_ = 0;     // offset of every sprite on the screen
     bool use_power2_texture_ = false;
+    vesperkit::adv::CMultiSpriteModelManager multi_sprite_model_;
+    vesperkit::adv::CMultiSpriteViewManager multi_sprite_view_;
     vesperkit::adv::CharSpriteManager char_sprites_;
 };

@@ -25,6 +25,7 @@ struct CharSpriteProperty {
                                edge_color.a);
     }
     friend bool operator<(const CharSpriteProperty& a, const CharSpriteProperty& b) { return a.tie() < b.tie(); }
+    friend bool operator==(const CharSpriteProperty& a, const CharSpriteProperty& b) { return a.tie() == b.tie(); }
 };
 
 }  // namespace vesperkit::text
