@@ -125,6 +125,15 @@ public:
     void set_show_frame_rate(uint8_t show) { show_frame_rate_ = show; }
     const vesperkit::sprites::FillCounters& fill_counters() const { return fill_; }
     int view_mode() const { return view_mode_; }
+    // Where the software composition places the whole scene; the Direct3D view ignores it.
+    void set_view_offset(int x, int y) {
+        view_x_ = x;
+        view_y_ = y;
+    }
+    // Turning the kept previous view off empties it, so a transition then starts from the
+    // wallpaper colour alone.
+    void set_keep_previous_view(bool on);
+    bool keep_previous_view() const { return keep_previous_view_; }
 
     // The sprite tables, for the composition.
     CSpriteManager& sprites() { return sprites_; }

@@ -18,3 +18,12 @@ bool CTarnEngine::DrawFrame() {
     if (keep_previous_view_ && !sprites_.take_snapshot()) return false;
     return true;
 }
+
+void CTarnEngine::set_keep_previous_view(bool on) {
+    if (on == keep_previous_view_) return;
+    if (!on) {
+        sprites_.snapshot().clear();
+        sprites_.snapshot().set_wallpaper(nullptr);
+    }
+    keep_previous_view_ = on;
+}
