@@ -13,6 +13,9 @@
 #include "interfaces/surface_factory.h"
 #include "interfaces/tarn_engine.h"
 #include "vesperkit/base/ref_counted.h"
+#include "vesperkit/render/dx/d3d_plugin_manager.h"
+#include "vesperkit/render/dx/dx_plugin.h"
+#include "vesperkit/render/dx/dx_view.h"
 #include "vesperkit/sprites/frame_rate.h"
 #include "vesperkit/sprites/cg_cache.h"
 #include "vesperkit/sprites/compositor.h"
@@ -96,16 +99,19 @@ public:
     bool SetBrightness(int sprite, int brightness) override;
     int GetBrightness(int sprite) override;
     bool CreateCopy(int destination, int source) override;
-    // Transitions in the view mode's manager: software in mode 0; any other mode answers false.
+    // Transitions in the view mode's manager: software in mode 0, the device's in mode 1.
     bool TransBegin(int number) override;
     bool TransUpdate(float rate) override;
     bool TransEnd() override;
-    // Only the software composition (mode 0) exists in this build.
-    bool SetViewMode(int mode) override { return mode == 0; }
+    // 0: software composition; 1: the Direct3D view, registered with the host's plug-in host. Any
+    // other value is refused before anything is torn down; a failed switch keeps the mode.
+    bool SetViewMode(int mode) override;
     int GetViewMode() override { return view_mode_; }
     ISurface* GetStoredSurface(int sprite) override;
-    // The Direct3D view is not part of this build: there is no manager to hand out.
-    IDrawD3DPluginManager* GetDrawD3DPluginManager() override { return nullptr; }
+    IDrawD3DPluginManager* GetDrawD3DPluginManager() override {
+        d3d_plugins_.AddRef();
+        return &d3d_plugins_;
+    }
     bool GetUsePower2Texture() override { return use_power2_texture_; }
     void SetUsePower2Texture(bool on) override { use_power2_texture_ = on; }
     int Reserved0() override { return 0; }
@@ -135,6 +141,10 @@ public:
     void set_keep_previous_view(bool on);
     bool keep_previous_view() const { return keep_previous_view_; }
 
+    // The Direct3D view of mode 1, and the engine's draw plug-in while it is registered.
+    CDXView& dx_view() { return dx_view_; }
+    CDXPlugin* dx_plugin() const { return dx_plugin_; }
+
     // The sprite tables, for the composition.
     CSpriteManager& sprites() { return sprites_; }
     CCGCache* cg_cache() const { return cg_cache_; }
@@ -161,6 +171,13 @@ private:
     bool give(int sprite, ISurface* surface);
     // A new screen-sized surface without alpha map, at the main surface's depth.
     ISurface* make_screen_surface();
+    // Mode 1 in and out: the plug-in registered and the view mirroring the scene, or both gone.
+    bool enter_direct3d();
+    void leave_direct3d();
+    // One frame of mode 1: the mirror built, the main surface presented (the host draws the view
+    // then), the host told, the previous view kept. Failures are shown.
+    bool draw_direct3d_frame();
+    bool present_direct3d();
 
     IMainSurface* main_surface_ = nullptr;
     IUngild* decoder_ = nullptr;
@@ -185,4 +202,8 @@ private:
     bool keep_previous_view_ = true;  // snapshot the scene after each drawn frame
     int view_x_ = 0, view_y_ = 0;     // offset of every sprite on the screen
     bool use_power2_texture_ = false;
+    IHostcore* hostcore_ = nullptr;  // the host library's main system, borrowed
+    CDXView dx_view_;
+    CDXPlugin* dx_plugin_ = nullptr;  // one reference while mode 1 is on
+    CDrawD3DPluginManager d3d_plugins_{sprites_, dx_view_};
 };

@@ -10,6 +10,7 @@ bool CTarnEngine::ComposeOnto(ISurface* target) {
 }
 
 bool CTarnEngine::DrawFrame() {
+    if (view_mode_ == 1) return draw_direct3d_frame();
     frame_rate_.count_frame();
     ComposeOnto(main_surface_);
     main_surface_->Present(0, 0, main_surface_->GetWidth(), main_surface_->GetHeight());
