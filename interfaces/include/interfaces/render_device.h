@@ -94,6 +94,16 @@ enum RenderState : uint32_t {
     kRsAlphaBlendEnable,     // bool; default false
     kRsSrcBlend,             // Blend; default kBlendOne
     kRsDestBlend,            // Blend; default kBlendZero
+    kRsCullMode,             // Cull; default kCullCounterClockwise
+};
+
+// Which triangles are not drawn, by the turn of their corners on screen (y grows downwards). A
+// strip's odd triangles are taken in swapped order, so a whole strip turns one way. The engine's
+// quads run top-left, top-right, bottom-left: clockwise.
+enum Cull : uint32_t {
+    kCullNone = 1,
+    kCullClockwise,
+    kCullCounterClockwise,
 };
 
 // result = source * SrcBlend + destination * DestBlend, applied to colour and alpha alike.
