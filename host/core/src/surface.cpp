@@ -49,7 +49,10 @@ uint8_t* MainSurface::GetPixelAddress(int x, int y) {
 
 void MainSurface::Present(int x, int y, int width, int height) {
     ++presents_;
-    present_rectangle(x, y, width, height);
+    if (presenter)
+        presenter(window_.data(), pitch_);
+    else
+        present_rectangle(x, y, width, height);
     if (on_present) on_present();
 }
 

@@ -54,6 +54,10 @@ public:
     const std::vector<uint8_t>& window_image() const { return window_; }  // same layout as the surface
     int present_count() const { return presents_; }
     std::function<void()> on_present;  // told after each presentation, e.g. to capture frames
+    // When set, a presentation shows what the presenter writes into the window image (same layout
+    // and pitch) instead of the surface's pixels: the Direct3D plug-in host shows its device's
+    // back buffer this way while plug-ins are registered.
+    std::function<void(uint8_t* window, int pitch)> presenter;
 
 private:
     void present_rectangle(int x, int y, int width, int height);
