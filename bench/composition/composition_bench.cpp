@@ -1,7 +1,9 @@
 // One 1280x720 frame: a full-screen opaque background, 32 alpha-map sprites of 256x256 and 16
 // translucent ones. The engine's frame (Update: composition, presentation, snapshot) beside pixman
 // compositing the same sprites, and a plain copy of the frame's bytes (the memory-bandwidth floor),
-// all in one run; the ratios are printed at the end.
+// all in one run; the ratios are printed at the end. The same frame drawn by the Direct3D view
+// (view mode 1) through the host's software device and through its OpenGL device is timed beside
+// the software composition.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -10,8 +12,10 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "host/device/plugin_host.h"
 #include "host/png_codec.h"
 #include "host/reference_host.h"
 #include "platform/clock.h"
@@ -63,6 +67,7 @@ struct EngineFrame {
     std::filesystem::path assets = std::filesystem::temp_directory_path() / "vk-composition-bench";
     std::unique_ptr<host::ReferenceHost> host;
     int (*update)() = nullptr;
+    int (*set_view_mode)(int) = nullptr;
 
     EngineFrame() {
         platform::set_clock(&clock);
@@ -79,6 +84,7 @@ struct EngineFrame {
         auto set_z = reinterpret_cast<int (*)(int, int)>(platform::find_export(engine, "SP_SetZ"));
         auto set_rate = reinterpret_cast<int (*)(int, int)>(platform::find_export(engine, "SP_SetBlendRate"));
         update = reinterpret_cast<int (*)()>(platform::find_export(engine, "Update"));
+        set_view_mode = reinterpret_cast<int (*)(int)>(platform::find_export(engine, "VIEW_SetMode"));
         if (!init || init(host->hostcore(), 256) != 1) std::abort();
         set_cg(1, 1);
         for (int i = 0; i < kAlphaSprites; ++i) {
@@ -95,11 +101,34 @@ struct EngineFrame {
     }
 };
 
-void BM_EngineFrame(benchmark::State& state) {
+// One engine per process: the benchmarks share it.
+EngineFrame& engine_frame() {
     static EngineFrame frame;
+    return frame;
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    EngineFrame& frame = engine_frame();
     for (auto _ : state) benchmark::DoNotOptimize(frame.update());
     record(state, "engine");
 }
+
+// The frame through the Direct3D view: the mirror built, the host's present loop drawing it on the
+// device and showing the back buffer on the window.
+void view_frame(benchmark::State& state, host::device::DeviceKind kind) {
+    EngineFrame& frame = engine_frame();
+    std::string why;
+    host::device::DeviceStandIns devices(*frame.host, kind, &why);
+    if (!devices.device() || !frame.set_view_mode || frame.set_view_mode(1) != 1) {
+        state.SkipWithError(("no device: " + why).c_str());
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(frame.update());
+    frame.set_view_mode(0);
+}
+
+void BM_ViewFrameSoft(benchmark::State& state) { view_frame(state, host::device::DeviceKind::kSoft); }
+void BM_ViewFrameGl(benchmark::State& state) { view_frame(state, host::device::DeviceKind::kGl); }
 
 pixman_image_t* pixman_from(const host::Image& image, pixman_format_code_t format, std::vector<uint32_t>& store) {
     store.assign(image.bgra.size() / 4, 0);
@@ -149,6 +178,8 @@ void BM_PlainCopy(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixmanFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewFrameSoft)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewFrameGl)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's mean time per frame for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -173,6 +204,13 @@ int main(int argc, char** argv) {
                     "  engine %.3f ms   pixman %.3f ms   plain copy %.3f ms\n"
                     "  engine / pixman = %.2f (target: 1.00 or less)   engine / copy = %.1f\n",
                     engine * 1e3, pixman * 1e3, copy * 1e3, engine / pixman, engine / copy);
+    const double soft = seconds_per_frame["BM_ViewFrameSoft"], gl = seconds_per_frame["BM_ViewFrameGl"];
+    if (engine > 0 && soft > 0)
+        std::printf("the same frame in view mode 1:\n"
+                    "  software composition %.3f ms   software device %.3f ms   OpenGL device %s\n"
+                    "  software device / software composition = %.2f (target: 2.00 or less)\n",
+                    engine * 1e3, soft * 1e3, gl > 0 ? (std::to_string(gl * 1e3) + " ms").c_str() : "not run",
+                    soft / engine);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,4 +1,4 @@
-// vesper-play SCENE [--assets DIR] [--out DIR] [--audio-out FILE] [--size WxH] [--codepage N]
+// vesper-play SCENE [--assets DIR] [--out DIR] [--audio-out FILE] [--size WxH] [--codepage N] [--device soft|gl]
 //
 // Runs a scene file against the plug-ins on the reference host, on a virtual clock. Exit status: 0
 // when every check held, 1 when one failed, 2 when the scene could not be read or run.
@@ -19,7 +19,7 @@ namespace {
 
 int usage(const char* why) {
     std::cerr << "vesper-play: " << why << "\n"
-              << "usage: vesper-play SCENE [--assets DIR] [--out DIR] [--audio-out FILE] [--size WxH] [--codepage 932|936]\n";
+              << "usage: vesper-play SCENE [--assets DIR] [--out DIR] [--audio-out FILE] [--size WxH] [--codepage 932|936] [--device soft|gl]\n";
     return 2;
 }
 
@@ -71,6 +71,11 @@ int main(int argc, char** argv) {
             const char* v = value("--codepage");
             if (!v || (std::string(v) != "932" && std::string(v) != "936")) return usage("--codepage takes 932 or 936");
             options.code_page = std::stoi(v);
+        } else if (arg == "--device") {
+            const char* v = value("--device");
+            const auto kind = v ? host::device::parse_device_kind(v) : std::nullopt;
+            if (!kind) return usage("--device takes soft or gl");
+            options.device = *kind;
         } else if (!arg.empty() && arg[0] == '-') {
             return usage(("unknown option " + arg).c_str());
         } else if (scene_path.empty()) {

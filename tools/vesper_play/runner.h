@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exports_table.h"
+#include "host/device/plugin_host.h"
 #include "host/reference_host.h"
 #include "host/sound_file_writer.h"
 #include "platform/clock.h"
@@ -24,6 +25,8 @@ struct PlayerOptions {
     int height = 600;
     int code_page = 932;
     int cache_megabytes = 64;
+    // The device the host lends for view mode 1.
+    host::device::DeviceKind device = host::device::DeviceKind::kSoft;
 };
 
 enum class Outcome { kPassed = 0, kCheckFailed = 1, kSceneError = 2 };
@@ -69,6 +72,8 @@ private:
     bool checks_failed_ = false;
     uint32_t capture_start_ = 0, next_capture_ = 0;
     std::unique_ptr<host::WavFileSink> audio_sink_;  // the mix of the whole run, when asked for
+    // The device, its plug-in host and setting; they outlive the engine, which lets go of them first.
+    std::unique_ptr<host::device::DeviceStandIns> devices_;
 };
 
 }  // namespace vesper_play

@@ -60,6 +60,9 @@ dx::TransformedVertex* CDXVertexBuffer::lock() {
 
 bool CDXVertexBuffer::unlock() {
     if (buffer_ && dx::succeeded(buffer_->Unlock())) return true;
+    // A buffer that may still be locked would refuse every later lock: it goes, and the next
+    // fill makes it again at the same capacity.
+    release_device_object();
     ShowPlainMessageBox("%s", "IDirect3DVertexBuffer9::Unlock()に失敗しました");
     return false;
 }

@@ -15,7 +15,8 @@ public:
     bool create(IDirect3DDevice9* device, int count);
     // The whole buffer for writing, or null (shown) when it cannot be locked.
     dx::TransformedVertex* lock();
-    bool unlock();  // shown when it fails
+    // Shown when it fails; the buffer then goes (its capacity stays).
+    bool unlock();
     // Lets the buffer go and forgets its capacity.
     void release();
     // Device loss: the buffer goes, the capacity stays for recreate.

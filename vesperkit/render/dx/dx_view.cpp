@@ -22,7 +22,16 @@ void CDXView::Enter(CSpriteManager* scene, int width, int height, IDirect3DDevic
     width_ = width, height_ = height;
 }
 
+void CDXView::unbind_device_objects() {
+    // The device holds what is bound to it: a reset waits until nothing of the default pool lives,
+    // and leaving the view must leave nothing of it behind.
+    if (!device_) return;
+    device_->SetTexture(0, nullptr);
+    device_->SetStreamSource(0, nullptr, 0, 0);
+}
+
 void CDXView::Leave() {
+    unbind_device_objects();
     current_.clear();
     previous_.clear();
     transitions_.Release();
@@ -70,6 +79,7 @@ bool CDXView::Draw() {
 
 bool CDXView::DeviceLost() {
     built_ = false;
+    unbind_device_objects();
     current_.device_lost();
     previous_.device_lost();
     const bool transitions = transitions_.DeviceLost();

@@ -49,6 +49,7 @@ public:
 
 private:
     void set_device(IDirect3DDevice9* device);
+    void unbind_device_objects();
     bool render_into(CDXRenderTarget& target, const CDXSpriteSet& set, CDXDrawContext& context);
 
     // The host's device: one per process, as the host lends only one. Null when there is none or
