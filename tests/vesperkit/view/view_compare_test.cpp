@@ -1,5 +1,7 @@
 // The Direct3D view against the software composition: the same scenes give the same frames within
 // one step per channel, on either device; the documented differences each have their own case.
+#include "platform/codepage.h"
+#include "support/script_values.h"
 #include "vesperkit/view/view_fixture.h"
 
 namespace view_test {
@@ -80,6 +82,30 @@ TEST_P(ViewTest, CustomSpritesAreLeftToTheirPlugins) {
     const Pixels direct3d = frame(1);
     // No plug-in draws the custom sprite, so only the wallpaper shows.
     for (uint32_t v : direct3d.argb) ASSERT_EQ(v, 0x0A141Eu);
+}
+
+// Typed characters are quads of their own over the sprite's; they follow the sprite when it moves.
+TEST_P(ViewTest, TypedTextMatchesTheCompositionWhereverTheSpriteGoes) {
+    platform::set_ansi_code_page(platform::kCodePageGbk);  // the code page of the fonts
+    ASSERT_EQ(vk().SP_Create(1, 70, 40, 40, 60, 200, 255), 1);
+    ASSERT_EQ(vk().SP_SetBlendRate(1, 220), 1);
+    test_support::ScriptString text("Ab");
+    test_support::ScriptPage look(std::vector<int>(13, kScriptInt));
+    const int members[13] = {255, 240, 100, 24, 400, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 13; ++i) look.at(i) = members[i];
+    ASSERT_EQ(vk().SP_TextDraw(1, &text, &look), 1);
+    for (const auto& [x, y] : {std::pair{5, 6}, std::pair{20, 17}}) {
+        ASSERT_EQ(vk().SP_SetPos(1, x, y), 1);
+        const Pixels software = frame(0);
+        const Pixels direct3d = frame(1);
+        expect_close(direct3d, software, 1, "typed text");
+        // The ink is red-yellow over a blue sprite: the text did show.
+        int inked = 0;
+        for (int py = y; py < y + 40; ++py)
+            for (int px = x; px < x + 70; ++px) inked += (direct3d.at(px, py) >> 16 & 0xFF) > 150;
+        EXPECT_GT(inked, 20);
+    }
+    platform::set_ansi_code_page(platform::kCodePageShiftJis);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ViewTest, testing::Values(DeviceKind::kSoft, DeviceKind::kGl), kind_name);

@@ -3,6 +3,8 @@
 #include <map>
 #include <sstream>
 
+#include "interfaces/guids.h"
+#include "platform/faults.h"
 #include "vesperkit/view/view_fixture.h"
 
 namespace view_test {
@@ -168,6 +170,116 @@ TEST_P(ViewTest, EveryFailureMessageUnderInjectedFaults) {
         EXPECT_EQ(vk().Update(), 1) << fault.operation;
         EXPECT_EQ(boxes().size(), seen) << fault.operation;
     }
+}
+
+TEST_P(ViewTest, FailureMessagesOfRebuildsTheBackSceneAndTheSceneTargets) {
+    const std::string kBuild = "Direct3Dビューの構築に失敗しました", kFrame = "Direct3Dによる描画に失敗しました";
+    auto shown_since = [&](size_t seen) {
+        std::vector<std::string> texts;
+        const auto all = boxes();
+        for (size_t i = seen; i < all.size(); ++i) texts.push_back(platform::to_utf8(all[i]));
+        return texts;
+    };
+    picture(1, 12, 10, 81, false);
+    ASSERT_EQ(vk().VIEW_SetMode(1), 1);
+    ASSERT_EQ(vk().Update(), 1);
+    // A sprite whose image changed is rebuilt; its new texture cannot be made.
+    picture(1, 13, 11, 82, false);
+    device().fail_call("CreateTexture");
+    EXPECT_EQ(vk().Update(), 0);
+    device().heal_calls();
+    EXPECT_EQ(shown_since(0), (std::vector<std::string>{"Direct3Dテクスチャの生成に失敗しました\n(13 x 11)",
+                                                        "Direct3Dスプライトのテクスチャ作成に失敗しました",
+                                                        "Direct3Dスプライトの再構築に失敗しました", kBuild, kFrame}));
+    EXPECT_EQ(vk().Update(), 1);
+    // The previous view cannot be kept.
+    size_t seen = boxes().size();
+    platform::fail("Vesperkit.new.CSprite");
+    EXPECT_EQ(vk().Update(), 0);
+    platform::heal_all();
+    EXPECT_EQ(shown_since(seen), (std::vector<std::string>{"バックシーンの作成に失敗しました", kFrame}));
+    // Multisampled scene targets: refused by the adapter, then failing to be made.
+    devices_->setting().set_multisample_level(2);
+    device().set_multisample_supported(false);
+    seen = boxes().size();
+    ASSERT_EQ(vk().TRANS_Begin(1), 1);
+    EXPECT_EQ(shown_since(seen), (std::vector<std::string>{"マルチサンプルには対応していません"}));
+    ASSERT_EQ(vk().TRANS_End(), 1);
+    device().set_multisample_supported(true);
+    devices_->setting().set_multisample_level(3);
+    device().fail_call("CreateRenderTarget");
+    seen = boxes().size();
+    EXPECT_EQ(vk().TRANS_Begin(1), 0);
+    device().heal_calls();
+    EXPECT_EQ(shown_since(seen), (std::vector<std::string>{"レンダーターゲットの作成に失敗しました"}));
+    EXPECT_EQ(engine_.errors().back(), sjis("トランジション1番の開始に失敗しました"));
+}
+
+TEST_P(ViewTest, MultisampledSceneTargetsResolveIntoTheSameFrame) {
+    picture(1, kWidth, kHeight, 91, false);
+    const Pixels old_scene = frame(1);
+    picture(2, 40, 30, 92, true);
+    devices_->setting().set_multisample_level(2);
+    device().set_multisample_supported(true);
+    ASSERT_EQ(vk().TRANS_Begin(1), 1);
+    ASSERT_EQ(vk().TRANS_Update(0.0f), 1);
+    EXPECT_EQ(window(), old_scene);
+    ASSERT_EQ(vk().TRANS_Update(1.0f), 1);
+    const Pixels faded = window();
+    ASSERT_EQ(vk().TRANS_End(), 1);
+    EXPECT_EQ(faded, window());
+    EXPECT_TRUE(boxes().empty());
+}
+
+// A draw plug-in of another library, counting what the view asks of it.
+class CountingPlugin final : public IDXPlugin {
+public:
+    int AddRef() override { return ++refs; }
+    int Release() override { return --refs; }
+    bool Build() override { return ++builds, build_ok; }
+    bool Draw() override { return ++draws, true; }
+    bool DeviceLost() override { return true; }
+    bool DeviceReset() override { return true; }
+    bool Detach() override { return true; }
+    bool IsReady() override { return true; }
+    int refs = 1, builds = 0, draws = 0;
+    bool build_ok = true;
+};
+
+TEST_P(ViewTest, SpritePluginsDrawInTheSpritesPlace) {
+    picture(1, 10, 10, 95, false);
+    picture(2, 10, 10, 96, false);
+    ASSERT_EQ(vk().SP_CreateCustom(3), 1);
+    auto* manager = static_cast<IDrawD3DPluginManager*>(vk().GetInterface(&IID_IDrawD3DPluginManager));
+    ASSERT_NE(manager, nullptr);
+    CountingPlugin plugin;
+    EXPECT_FALSE(manager->Attach(9, &plugin));
+    ASSERT_TRUE(manager->Attach(1, &plugin));
+    ASSERT_TRUE(manager->Attach(1, &plugin));  // again: the reference it held is the one let go
+    ASSERT_TRUE(manager->Attach(3, &plugin));  // custom: never drawn
+    EXPECT_EQ(plugin.refs, 3);
+    EXPECT_TRUE(manager->HasPlugin(1));
+    ASSERT_EQ(vk().VIEW_SetMode(1), 1);
+    device().set_call_log(true);
+    ASSERT_EQ(vk().Update(), 1);
+    EXPECT_EQ(plugin.builds, 2);
+    EXPECT_EQ(plugin.draws, 1);
+    EXPECT_EQ(count_of(device().calls(), "DrawPrimitive"), 1);  // sprite 2 only
+    // A plug-in that cannot build fails the frame.
+    plugin.build_ok = false;
+    EXPECT_EQ(vk().Update(), 0);
+    const std::vector<std::string> want = {sjis("Direct3Dプラグインのビルドに失敗しました"),
+                                           sjis("Direct3Dビューの構築に失敗しました"),
+                                           sjis("Direct3Dによる描画に失敗しました")};
+    EXPECT_EQ(boxes(), want);
+    // Null detaches; detaching everywhere takes it off the other sprite, the previous view and the
+    // view's mirrors, which let their references go.
+    EXPECT_TRUE(manager->Attach(1, nullptr));
+    EXPECT_FALSE(manager->HasPlugin(1));
+    EXPECT_TRUE(manager->DetachEverywhere(&plugin));
+    EXPECT_FALSE(manager->HasPlugin(3));
+    EXPECT_EQ(plugin.refs, 1);
+    manager->Release();
 }
 
 TEST_P(ViewTest, KeepPreviousViewAndItsSwitch) {
