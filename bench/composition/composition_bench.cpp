@@ -12,11 +12,13 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/device/plugin_host.h"
 #include "host/png_codec.h"
+#include "interfaces/guids.h"
 #include "host/reference_host.h"
 #include "platform/clock.h"
 #include "platform/modules.h"
@@ -117,9 +119,17 @@ void BM_EngineFrame(benchmark::State& state) {
 // device and showing the back buffer on the window.
 void view_frame(benchmark::State& state, host::device::DeviceKind kind) {
     EngineFrame& frame = engine_frame();
-    std::string why;
-    host::device::DeviceStandIns devices(*frame.host, kind, &why);
-    if (!devices.device() || !frame.set_view_mode || frame.set_view_mode(1) != 1) {
+    // Made once per kind and kept: the benchmark calls this function several times, and the host
+    // offers the newest stand-ins.
+    static std::map<host::device::DeviceKind, std::unique_ptr<host::device::DeviceStandIns>> kept;
+    static std::string why;
+    auto& devices = kept[kind];
+    if (!devices) devices = std::make_unique<host::device::DeviceStandIns>(*frame.host, kind, &why);
+    if (devices->device()) {
+        frame.host->provide(IID_IDXPluginHost, devices->plugin_host(), "IDXPluginHost");
+        frame.host->provide(IID_IDXSetting, &devices->setting(), "IDXSetting");
+    }
+    if (!devices->device() || !frame.set_view_mode || frame.set_view_mode(1) != 1) {
         state.SkipWithError(("no device: " + why).c_str());
         return;
     }
