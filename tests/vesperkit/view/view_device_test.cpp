@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "interfaces/guids.h"
+#include "platform/codepage.h"
 #include "platform/faults.h"
+#include "support/script_values.h"
 #include "vesperkit/view/view_fixture.h"
 
 namespace view_test {
@@ -213,6 +215,30 @@ TEST_P(ViewTest, FailureMessagesOfRebuildsTheBackSceneAndTheSceneTargets) {
     device().heal_calls();
     EXPECT_EQ(shown_since(seen), (std::vector<std::string>{"レンダーターゲットの作成に失敗しました"}));
     EXPECT_EQ(engine_.errors().back(), sjis("トランジション1番の開始に失敗しました"));
+}
+
+TEST_P(ViewTest, ACharacterWhoseTextureCannotBeMadeFailsTheBuild) {
+    platform::set_ansi_code_page(platform::kCodePageGbk);  // the code page of the fonts
+    ASSERT_EQ(vk().SP_Create(1, 40, 30, 0, 0, 0, 255), 1);
+    test_support::ScriptString text("A");
+    test_support::ScriptPage look(std::vector<int>(13, kScriptInt));
+    const int members[13] = {255, 255, 255, 20, 400, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 13; ++i) look.at(i) = members[i];
+    ASSERT_EQ(vk().SP_TextDraw(1, &text, &look), 1);
+    platform::set_ansi_code_page(platform::kCodePageShiftJis);
+    ASSERT_EQ(vk().VIEW_SetMode(1), 1);
+    device().fail_call("CreateTexture", 2);  // the sprite's texture is made, the character's is not
+    EXPECT_EQ(vk().Update(), 0);
+    device().heal_calls();
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0].rfind(sjis("Direct3Dテクスチャの生成に失敗しました\n("), 0), 0u);
+    const std::vector<std::string> rest(shown.begin() + 1, shown.end());
+    EXPECT_EQ(rest, (std::vector<std::string>{sjis("Direct3Dテキストスプライトの作成に失敗しました"),
+                                              sjis("Direct3Dスプライトの作成に失敗しました"),
+                                              sjis("Direct3Dビューの構築に失敗しました"),
+                                              sjis("Direct3Dによる描画に失敗しました")}));
+    EXPECT_EQ(vk().Update(), 1);
 }
 
 TEST_P(ViewTest, MultisampledSceneTargetsResolveIntoTheSameFrame) {
