@@ -1,9 +1,11 @@
 // One 1280x720 frame: a full-screen opaque background, 32 alpha-map sprites of 256x256 and 16
 // translucent ones. The engine's frame (Update: composition, presentation, snapshot) beside pixman
-// compositing the same sprites, and a plain copy of the frame's bytes (the memory-bandwidth floor),
-// all in one run; the ratios are printed at the end. The same frame drawn by the Direct3D view
-// (view mode 1) through the host's software device and through its OpenGL device is timed beside
-// the software composition.
+// compositing the same sprites, the same sprites drawn as textured quads through the reference
+// host's software and OpenGL devices (with the states the engine's Direct3D view sets, and the
+// device's Present), and a plain copy of the frame's bytes (the memory-bandwidth floor), all in one
+// run; the ratios are printed at the end. The engine's whole frame in view mode 1 (the Direct3D
+// view's mirror built, the host's present loop drawing it on either device and showing the back
+// buffer on the window) is timed beside its software composition.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -11,12 +13,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/device/plugin_host.h"
+#include "host/device/device.h"
 #include "host/png_codec.h"
 #include "interfaces/guids.h"
 #include "host/reference_host.h"
@@ -175,6 +179,110 @@ void BM_PixmanFrame(benchmark::State& state) {
     record(state, "pixman");
 }
 
+// The scene as the Direct3D view draws it: one dynamic vertex buffer refilled per frame, the
+// background opaque, the alpha sprites blended through texture alpha × rate, the translucent ones
+// through the rate alone, then the device's Present (which reads the back buffer back).
+struct DeviceFrame {
+    host::device::RenderDevice* device = nullptr;
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    IDirect3DTexture9 *background = nullptr, *alpha = nullptr, *opaque = nullptr;
+
+    explicit DeviceFrame(host::device::DeviceKind kind) {
+        host::device::DeviceConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        device = host::device::make_render_device(kind, config);
+        if (!device) return;
+        background = texture(opaque_image(kWidth, kHeight));
+        alpha = texture(alpha_sprite());
+        opaque = texture(opaque_image(kSprite, kSprite));
+        constexpr int quads = 1 + kAlphaSprites + kTranslucentSprites;
+        device->CreateVertexBuffer(quads * 4 * sizeof(dx::TransformedVertex), dx::kUsageDynamic | dx::kUsageWriteOnly,
+                                   dx::kFvfTransformedTextured, dx::kPoolDefault, &buffer);
+        device->SetRenderState(dx::kRsZEnable, 0);
+        device->SetSamplerState(0, dx::kSampAddressU, dx::kAddressClamp);
+        device->SetSamplerState(0, dx::kSampAddressV, dx::kAddressClamp);
+        device->SetTextureStageState(0, dx::kTssColorOp, dx::kTopModulate);
+        device->SetTextureStageState(0, dx::kTssColorArg1, dx::kTaTexture);
+        device->SetTextureStageState(0, dx::kTssColorArg2, dx::kTaDiffuse);
+        device->SetFVF(dx::kFvfTransformedTextured);
+        device->SetStreamSource(0, buffer, 0, sizeof(dx::TransformedVertex));
+    }
+    ~DeviceFrame() {
+        if (!device) return;
+        device->SetStreamSource(0, nullptr, 0, 0);
+        device->SetTexture(0, nullptr);
+        for (IInterface* object : std::initializer_list<IInterface*>{buffer, background, alpha, opaque})
+            if (object) object->Release();
+        device->Release();
+    }
+    IDirect3DTexture9* texture(const host::Image& image) {
+        IDirect3DTexture9* t = nullptr;
+        if (dx::failed(device->CreateTexture(image.width, image.height, 1, 0, dx::kFormatA8R8G8B8, dx::kPoolManaged, &t)))
+            std::abort();
+        dx::LockedRect locked{};
+        t->LockRect(0, &locked, nullptr, 0);
+        for (int y = 0; y < image.height; ++y)
+            std::memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch,
+                        image.bgra.data() + size_t(y) * image.width * 4, size_t(image.width) * 4);
+        t->UnlockRect(0);
+        return t;
+    }
+    static void quad(dx::TransformedVertex* v, int x, int y, int w, int h, uint32_t diffuse) {
+        const float l = float(x) - 0.5f, t = float(y) - 0.5f, r = l + float(w), b = t + float(h);
+        v[0] = {l, t, 0.5f, 1, diffuse, 0, 0};
+        v[1] = {r, t, 0.5f, 1, diffuse, 1, 0};
+        v[2] = {l, b, 0.5f, 1, diffuse, 0, 1};
+        v[3] = {r, b, 0.5f, 1, diffuse, 1, 1};
+    }
+    void draw() {
+        void* data = nullptr;
+        buffer->Lock(0, 0, &data, dx::kLockDiscard);
+        auto* v = static_cast<dx::TransformedVertex*>(data);
+        quad(v, 0, 0, kWidth, kHeight, 0xFFFFFFFFu);
+        for (int i = 0; i < kAlphaSprites; ++i) quad(v + 4 * (1 + i), sprite_x(i), sprite_y(i), kSprite, kSprite, 0xFFFFFFFFu);
+        for (int i = 0; i < kTranslucentSprites; ++i)
+            quad(v + 4 * (1 + kAlphaSprites + i), sprite_x(i + 40), sprite_y(i + 40), kSprite, kSprite, 0x80FFFFFFu);
+        buffer->Unlock();
+        device->BeginScene();
+        device->Clear(0, nullptr, dx::kClearTarget | dx::kClearZBuffer, 0xFF000000u, 1.0f, 0);
+        device->SetRenderState(dx::kRsAlphaBlendEnable, 0);
+        device->SetTextureStageState(0, dx::kTssAlphaOp, dx::kTopDisable);
+        device->SetTexture(0, background);
+        device->DrawPrimitive(dx::kPrimitiveTriangleStrip, 0, 2);
+        device->SetRenderState(dx::kRsAlphaBlendEnable, 1);
+        device->SetRenderState(dx::kRsSrcBlend, dx::kBlendSrcAlpha);
+        device->SetRenderState(dx::kRsDestBlend, dx::kBlendInvSrcAlpha);
+        device->SetTextureStageState(0, dx::kTssAlphaOp, dx::kTopModulate);
+        device->SetTextureStageState(0, dx::kTssAlphaArg1, dx::kTaTexture);
+        device->SetTextureStageState(0, dx::kTssAlphaArg2, dx::kTaDiffuse);
+        device->SetTexture(0, alpha);
+        for (int i = 0; i < kAlphaSprites; ++i) device->DrawPrimitive(dx::kPrimitiveTriangleStrip, 4 * (1 + i), 2);
+        device->SetTextureStageState(0, dx::kTssAlphaOp, dx::kTopSelectArg2);
+        device->SetTexture(0, opaque);
+        for (int i = 0; i < kTranslucentSprites; ++i)
+            device->DrawPrimitive(dx::kPrimitiveTriangleStrip, 4 * (1 + kAlphaSprites + i), 2);
+        device->EndScene();
+        device->Present();
+    }
+};
+
+void BM_SoftDeviceFrame(benchmark::State& state) {
+    DeviceFrame frame(host::device::DeviceKind::kSoft);
+    for (auto _ : state) frame.draw();
+    record(state, "soft device");
+}
+
+void BM_GlDeviceFrame(benchmark::State& state) {
+    DeviceFrame frame(host::device::DeviceKind::kGl);
+    if (!frame.device) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    for (auto _ : state) frame.draw();
+    record(state, "OpenGL device");
+}
+
 // The floor: one pass over the frame's bytes.
 void BM_PlainCopy(benchmark::State& state) {
     std::vector<uint8_t> from(size_t(kWidth) * kHeight * 4, 1), to(from.size());
@@ -187,6 +295,8 @@ void BM_PlainCopy(benchmark::State& state) {
 
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixmanFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftDeviceFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlDeviceFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewFrameSoft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewFrameGl)->Unit(benchmark::kMillisecond);
@@ -214,13 +324,19 @@ int main(int argc, char** argv) {
                     "  engine %.3f ms   pixman %.3f ms   plain copy %.3f ms\n"
                     "  engine / pixman = %.2f (target: 1.00 or less)   engine / copy = %.1f\n",
                     engine * 1e3, pixman * 1e3, copy * 1e3, engine / pixman, engine / copy);
-    const double soft = seconds_per_frame["BM_ViewFrameSoft"], gl = seconds_per_frame["BM_ViewFrameGl"];
+    const double soft = seconds_per_frame["BM_SoftDeviceFrame"], gl = seconds_per_frame["BM_GlDeviceFrame"];
     if (engine > 0 && soft > 0)
-        std::printf("the same frame in view mode 1:\n"
+        std::printf("  software device %.3f ms: soft device / engine = %.2f (target: 2.00 or less)\n", soft * 1e3,
+                    soft / engine);
+    if (engine > 0 && gl > 0)
+        std::printf("  OpenGL device %.3f ms: OpenGL device / engine = %.2f\n", gl * 1e3, gl / engine);
+    const double view_soft = seconds_per_frame["BM_ViewFrameSoft"], view_gl = seconds_per_frame["BM_ViewFrameGl"];
+    if (engine > 0 && view_soft > 0)
+        std::printf("the engine's frame in view mode 1:\n"
                     "  software composition %.3f ms   software device %.3f ms   OpenGL device %s\n"
                     "  software device / software composition = %.2f (target: 2.00 or less)\n",
-                    engine * 1e3, soft * 1e3, gl > 0 ? (std::to_string(gl * 1e3) + " ms").c_str() : "not run",
-                    soft / engine);
+                    engine * 1e3, view_soft * 1e3,
+                    view_gl > 0 ? (std::to_string(view_gl * 1e3) + " ms").c_str() : "not run", view_soft / engine);
     benchmark::Shutdown();
     return 0;
 }

@@ -423,8 +423,12 @@ DxResult DeviceCore::Clear(uint32_t rect_count, const dx::Rect* rects, uint32_t 
         if (!clipped.empty()) renderer_->fill(*render_target_, clipped, argb);
     }
     if (flags & dx::kClearZBuffer) {
-        clip_to(*depth_);
         const auto value = uint32_t(std::lround(double(z) * 65535.0));
+        if (rect_count == 0) {
+            depth_->fill_later(value);
+            return DxResult::kOk;
+        }
+        clip_to(*depth_);
         for (const dx::Rect& r : clipped)
             for (int y = r.top; y < r.bottom; ++y) std::fill(depth_->row(y) + r.left, depth_->row(y) + r.right, value);
     }
@@ -584,9 +588,11 @@ bool DeviceCore::read_surface(IDirect3DSurface9* surface, Image& out) {
     if (!s->is_depth()) renderer_->download(*s);
     out.width = s->width();
     out.height = s->height();
-    out.pixels.assign(s->pixels(), s->pixels() + size_t(s->width()) * s->height());
-    if (s->desc().format == dx::kFormatX8R8G8B8)
-        for (uint32_t& p : out.pixels) p |= 0xFF000000u;
+    const size_t count = size_t(s->width()) * s->height();
+    out.pixels.resize(count);
+    const uint32_t alpha = s->desc().format == dx::kFormatX8R8G8B8 ? 0xFF000000u : 0;
+    const uint32_t* from = s->pixels();
+    for (size_t i = 0; i < count; ++i) out.pixels[i] = from[i] | alpha;
     return true;
 }
 

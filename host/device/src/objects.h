@@ -1,6 +1,7 @@
 #pragma once
 // The device's objects. Every one keeps its pixels or bytes in memory; a renderer that draws
 // elsewhere (OpenGL) keeps its own copy beside them and is told when they change hands.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -47,8 +48,17 @@ public:
     bool is_depth() const { return desc_.format == dx::kFormatD16; }
     bool is_render_target() const { return (desc_.usage & dx::kUsageRenderTarget) != 0; }
     // Colour: ARGB words; depth: depth × 65535.
-    uint32_t* pixels() { return pixels_.data(); }
-    uint32_t* row(int y) { return pixels_.data() + size_t(y) * desc_.width; }
+    uint32_t* pixels() {
+        settle();
+        return pixels_.data();
+    }
+    uint32_t* row(int y) { return pixels() + size_t(y) * desc_.width; }
+    // Every pixel the value, written when the pixels are next asked for: a depth surface, which no
+    // draw reads, is cleared whole every frame without touching its memory.
+    void fill_later(uint32_t value) {
+        pending_ = true;
+        pending_value_ = value;
+    }
     int ref_count() const { return refs_; }
     uint64_t serial() const { return serial_; }
     DeviceCore* device() { return device_; }
@@ -68,7 +78,15 @@ private:
     uint64_t serial_;
     bool locked_ = false;
     std::vector<uint32_t> pixels_;
+    bool pending_ = false;
+    uint32_t pending_value_ = 0;
     RendererData* renderer_data_ = nullptr;
+
+    void settle() {
+        if (!pending_) return;
+        pending_ = false;
+        std::fill(pixels_.begin(), pixels_.end(), pending_value_);
+    }
 };
 
 class TextureObject final : public IDirect3DTexture9, public DeviceChild {

@@ -1,6 +1,7 @@
 // The test hooks and the refusals of both devices: failing calls, the maximum texture size, pools,
 // device loss with Reset, and draws the device cannot honour.
 #include <functional>
+#include <limits>
 
 #include "device_fixture.h"
 
@@ -192,6 +193,31 @@ TEST_P(DeviceHooksTest, DrawRefusals) {
     EXPECT_EQ(device_->SetSamplerState(0, dx::kSampMagFilter, dx::kFilterNone), DxResult::kInvalidCall);
     EXPECT_EQ(device_->SetTextureStageState(1, dx::kTssColorOp, dx::kTopModulate), DxResult::kInvalidCall);
     EXPECT_EQ(device_->Clear(0, nullptr, dx::kClearStencil, 0, 1.0f, 0), DxResult::kInvalidCall);
+}
+
+// Positions and texture coordinates from unclamped rates can be anything: a triangle beyond the
+// guard band or with a NaN corner is not drawn, wild texture coordinates are clamped, and nothing
+// crashes or overflows.
+TEST_P(DeviceHooksTest, WildCoordinatesAreSafe) {
+    IDirect3DTexture9* t = make_texture(4, 4, 4, 4, pattern(4, 4));
+    ASSERT_NE(t, nullptr);
+    clear(argb(255, 0, 0, 0));
+    opaque_states(dx::kFilterLinear);
+    ASSERT_EQ(device_->SetRenderState(dx::kRsCullMode, dx::kCullNone), DxResult::kOk);
+    ASSERT_EQ(device_->SetTexture(0, t), DxResult::kOk);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float wild[] = {nan, inf, -inf, 1e30f, -1e30f, 3e6f};
+    for (float w : wild) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(draw_quad(0, 0, w, 8, 0xFFFFFFFFu), DxResult::kOk);
+        EXPECT_EQ(draw_quad(w, 0, 8, 8, 0xFFFFFFFFu), DxResult::kOk);
+        EXPECT_EQ(draw_quad(0, 0, 8, 8, 0xFFFFFFFFu, w, 1), DxResult::kOk);
+        EXPECT_EQ(draw_quad(0, 0, 8, 8, 0xFFFFFFFFu, 1, -w), DxResult::kOk);
+    }
+    // A triangle past the guard band is dropped whole; the screen keeps what the last draw left.
+    clear(argb(255, 0, 0, 0));
+    EXPECT_EQ(draw_quad(0, 0, 3e6f, 8, 0xFFFFFFFFu), DxResult::kOk);
+    EXPECT_EQ(target().at(1, 1), argb(255, 0, 0, 0));
 }
 
 TEST_P(DeviceHooksTest, CallLogNamesEveryOperation) {

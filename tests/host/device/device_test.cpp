@@ -138,6 +138,22 @@ TEST_P(DeviceTest, ClearRectanglesAreClipped) {
     }, 0);
 }
 
+// Depth reads back as depth × 65535, after a whole clear and after a clear of one rectangle.
+TEST_P(DeviceTest, DepthClears) {
+    IDirect3DSurface9* depth = nullptr;
+    ASSERT_EQ(device_->GetDepthStencilSurface(&depth), DxResult::kOk);
+    ASSERT_EQ(device_->Clear(0, nullptr, dx::kClearZBuffer, 0, 0.5f, 0), DxResult::kOk);
+    const dx::Rect r{1, 1, 3, 2};
+    ASSERT_EQ(device_->Clear(1, &r, dx::kClearZBuffer, 0, 0.25f, 0), DxResult::kOk);
+    Image image;
+    ASSERT_TRUE(device_->read_surface(depth, image));
+    EXPECT_EQ(image.at(0, 0), 32768u);
+    EXPECT_EQ(image.at(2, 1), 16384u);
+    EXPECT_EQ(image.at(3, 1), 32768u);
+    EXPECT_EQ(device_->Clear(0, nullptr, dx::kClearZBuffer, 0, 1.5f, 0), DxResult::kInvalidCall);
+    depth->Release();
+}
+
 // Drawing into a texture's level, then back on the back buffer with that texture.
 TEST_P(DeviceTest, RenderTargetSwitch) {
     IDirect3DTexture9* rt = nullptr;
@@ -203,6 +219,15 @@ TEST_P(DeviceTest, StretchRectCopiesAndScales) {
     ASSERT_TRUE(device_->read_surface(big, image));
     EXPECT_EQ(image.at(1, 1), colours[1]);
     EXPECT_EQ(image.at(2, 2), colours[0]);
+
+    // LINEAR weighs texels of the source rectangle only: the green quarter doubled stays green to
+    // its edges, next to red and blue ones.
+    const dx::Rect doubled{4, 4, 8, 8};
+    ASSERT_EQ(device_->StretchRect(small, &from, big, &doubled, dx::kFilterLinear), DxResult::kOk);
+    ASSERT_TRUE(device_->read_surface(big, image));
+    expect_image(image, [&](int x, int y) {
+        return x >= 4 && y >= 4 ? colours[1] : image.at(x, y);
+    }, tolerance(true));
 
     EXPECT_EQ(device_->StretchRect(small, nullptr, small, nullptr, dx::kFilterPoint), DxResult::kInvalidCall);
     const dx::Rect outside{0, 0, 5, 4};

@@ -1,5 +1,6 @@
 // The software device's fast rows against its reference pixel: random sprites at their size
-// (the rows' case) under every state combination they cover, drawn twice, byte for byte equal.
+// (the rows' case) under every state combination they cover, drawn by the reference, the SSE2 and
+// the AVX2 rows, byte for byte equal.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,10 +12,6 @@
 namespace host::device::testing {
 namespace {
 
-struct Drawn {
-    Image image;
-};
-
 // Values biased to 0 and 255, where rounding and blending go wrong first.
 uint32_t biased_byte(std::mt19937& rng) {
     const uint32_t r = rng() % 8;
@@ -24,8 +21,8 @@ uint32_t biased_pixel(std::mt19937& rng) {
     return biased_byte(rng) << 24 | biased_byte(rng) << 16 | biased_byte(rng) << 8 | biased_byte(rng);
 }
 
-Image draw_scene(uint32_t seed, bool fast) {
-    soft::set_fast_rows(fast);
+Image draw_scene(uint32_t seed, soft::RowPath path) {
+    soft::limit_row_path(path);
     std::mt19937 rng(seed);
     DeviceConfig config;
     config.width = 67;
@@ -59,7 +56,10 @@ Image draw_scene(uint32_t seed, bool fast) {
         const float x = float(int(rng() % 80) - 10), y = float(int(rng() % 50) - 8);
         const float u0 = float(rng() % 2) / float(tw), v0 = float(rng() % 2) / float(th);
         const float u1 = u0 + float(w) / float(tw), v1 = v0 + float(h) / float(th);
-        const uint32_t c = biased_pixel(rng);
+        // White and opaque vertex colours take rows of their own.
+        uint32_t c = biased_pixel(rng);
+        if (rng() % 4 == 0) c |= 0x00FFFFFFu;
+        if (rng() % 2 == 0) c |= 0xFF000000u;
         const dx::TransformedVertex v[4] = {{x - 0.5f, y - 0.5f, 0.5f, 1, c, u0, v0},
                                             {x + w - 0.5f, y - 0.5f, 0.5f, 1, c, u1, v0},
                                             {x - 0.5f, y + h - 0.5f, 0.5f, 1, c, u0, v1},
@@ -102,11 +102,13 @@ Image draw_scene(uint32_t seed, bool fast) {
 TEST(SoftRows, FastRowsEqualTheReferenceByteForByte) {
     const uint32_t first = std::random_device{}();
     for (uint32_t seed = first; seed < first + 40; ++seed) {
-        const Image reference = draw_scene(seed, false);
-        const Image fast = draw_scene(seed, true);
-        ASSERT_EQ(reference.pixels, fast.pixels) << "seed " << seed;
+        const Image reference = draw_scene(seed, soft::RowPath::kReference);
+        ASSERT_EQ(reference.pixels, draw_scene(seed, soft::RowPath::kSse2).pixels) << "SSE2, seed " << seed;
+        if (__builtin_cpu_supports("avx2")) {
+            ASSERT_EQ(reference.pixels, draw_scene(seed, soft::RowPath::kAvx2).pixels) << "AVX2, seed " << seed;
+        }
     }
-    soft::set_fast_rows(true);
+    soft::limit_row_path(soft::RowPath::kAvx2);
 }
 
 }  // namespace

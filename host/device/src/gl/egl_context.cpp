@@ -6,8 +6,8 @@
 namespace host::device::gl {
 namespace {
 
-// The display is shared by every context of the process; it is terminated with the last one.
-int contexts_alive = 0;
+// The display is shared by every context of the process and stays initialized until the process
+// ends: terminating it unloads the driver, which leaves allocations of its own behind each time.
 const EglContext* current = nullptr;
 
 EGLDisplay surfaceless_display() {
@@ -35,18 +35,15 @@ std::unique_ptr<EglContext> EglContext::create(std::string& why) {
     // Without a window there is no config to choose: the context needs both of these.
     if (list.find("EGL_KHR_surfaceless_context") == std::string::npos ||
         list.find("EGL_KHR_no_config_context") == std::string::npos || !eglBindAPI(EGL_OPENGL_ES_API)) {
-        if (contexts_alive == 0) eglTerminate(display);
         why = "the EGL display offers no surfaceless OpenGL ES context";
         return nullptr;
     }
     const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     if (context == EGL_NO_CONTEXT) {
-        if (contexts_alive == 0) eglTerminate(display);
         why = "no OpenGL ES 3.0 context";
         return nullptr;
     }
-    ++contexts_alive;
     std::unique_ptr<EglContext> made(new EglContext(display, context));
     made->make_current();
     return made;
@@ -56,10 +53,6 @@ EglContext::~EglContext() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     current = nullptr;
     eglDestroyContext(display_, context_);
-    if (--contexts_alive == 0) {
-        eglTerminate(display_);
-        eglReleaseThread();
-    }
 }
 
 void EglContext::make_current() {

@@ -36,6 +36,7 @@ uniform ivec3 color_op;
 uniform ivec3 alpha_op;
 uniform int has_texture;
 uniform int opaque;
+uniform vec4 bounds;  // texture coordinates kept inside (left, top, right, bottom); all 0: none
 uniform sampler2D sampler;
 out vec4 fragment;
 const int kDisable = 1, kSelectArg1 = 2, kSelectArg2 = 3, kModulate = 4;
@@ -48,7 +49,8 @@ vec4 combine(ivec3 op, vec4 texel) {
     return v_color;
 }
 void main() {
-    vec4 texel = has_texture != 0 ? texture(sampler, v_texcoord) : vec4(1.0);
+    vec2 at = bounds == vec4(0.0) ? v_texcoord : clamp(v_texcoord, bounds.xy, bounds.zw);
+    vec4 texel = has_texture != 0 ? texture(sampler, at) : vec4(1.0);
     if (opaque != 0) texel.a = 1.0;
     fragment = vec4(combine(color_op, texel).rgb, combine(alpha_op, texel).a);
 }
@@ -100,6 +102,7 @@ bool build_program(Program& program, std::string& why) {
     program.alpha_op = glGetUniformLocation(id, "alpha_op");
     program.has_texture = glGetUniformLocation(id, "has_texture");
     program.opaque = glGetUniformLocation(id, "opaque");
+    program.bounds = glGetUniformLocation(id, "bounds");
     program.sampler = glGetUniformLocation(id, "sampler");
     return true;
 }

@@ -13,6 +13,7 @@ struct Program {
     GLint alpha_op = -1;      // ivec3
     GLint has_texture = -1;   // int
     GLint opaque = -1;        // int: the texture's alpha reads as 1
+    GLint bounds = -1;        // vec4: a rectangle the texture coordinates are clamped to (zero: none)
     GLint sampler = -1;
 };
 

@@ -134,37 +134,11 @@ public:
     }
 
     void draw(const DrawState& state, const dx::TransformedVertex* v, size_t triangles) override {
-        GlSurface* target = data_of(*state.target);
-        if (!target) return;
-        context_->make_current();
-        vertices_.resize(triangles * 3);
-        for (size_t i = 0; i < vertices_.size(); ++i) vertices_[i] = {v[i].x, v[i].y, v[i].diffuse, v[i].u, v[i].v};
-        GlSurface* texture = state.texture ? data_of(*state.texture) : nullptr;
-        bind_target(*state.target, *target);
-        glUniform3i(program_.color_op, GLint(state.color_op), GLint(state.color_arg1), GLint(state.color_arg2));
-        glUniform3i(program_.alpha_op, GLint(state.alpha_op), GLint(state.alpha_arg1), GLint(state.alpha_arg2));
-        glUniform1i(program_.has_texture, texture ? 1 : 0);
-        glUniform1i(program_.opaque,
-                    state.texture && state.texture->desc().format == dx::kFormatX8R8G8B8 ? 1 : 0);
-        if (texture) {
-            glBindTexture(GL_TEXTURE_2D, texture->texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter_of(state.mag_filter));
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter_of(state.min_filter));
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap_of(state.address_u));
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap_of(state.address_v));
-        }
-        if (state.blend) {
-            glEnable(GL_BLEND);
-            glBlendFunc(blend_factor(state.src_blend), blend_factor(state.dest_blend));
-        } else {
-            glDisable(GL_BLEND);
-        }
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(GlVertex)), vertices_.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+        draw_within(state, v, triangles, nullptr);
     }
 
-    // A quad over the destination rectangle sampling the source rectangle.
+    // A quad over the destination rectangle sampling the source rectangle; LINEAR weighs texels of
+    // the source rectangle only, as if it were a texture of its own.
     void stretch(SurfaceObject& source, const dx::Rect& from, SurfaceObject& dest, const dx::Rect& to,
                  dx::TextureFilter filter) override {
         GlSurface* src = data_of(source);
@@ -185,10 +159,47 @@ public:
         const dx::TransformedVertex quad[6] = {{x0, y0, 0, 1, white, u0, v0}, {x1, y0, 0, 1, white, u1, v0},
                                                {x0, y1, 0, 1, white, u0, v1}, {x1, y0, 0, 1, white, u1, v0},
                                                {x1, y1, 0, 1, white, u1, v1}, {x0, y1, 0, 1, white, u0, v1}};
-        draw(state, quad, 2);
+        // Half a texel in from the rectangle's edges: the outermost texel centres.
+        const float bounds[4] = {u0 + 0.5f / sw, v0 + 0.5f / sh, u1 - 0.5f / sw, v1 - 0.5f / sh};
+        draw_within(state, quad, 2, bounds);
     }
 
 private:
+    void draw_within(const DrawState& state, const dx::TransformedVertex* v, size_t triangles, const float* bounds) {
+        GlSurface* target = data_of(*state.target);
+        if (!target) return;
+        context_->make_current();
+        vertices_.resize(triangles * 3);
+        for (size_t i = 0; i < vertices_.size(); ++i) vertices_[i] = {v[i].x, v[i].y, v[i].diffuse, v[i].u, v[i].v};
+        GlSurface* texture = state.texture ? data_of(*state.texture) : nullptr;
+        bind_target(*state.target, *target);
+        glUniform3i(program_.color_op, GLint(state.color_op), GLint(state.color_arg1), GLint(state.color_arg2));
+        glUniform3i(program_.alpha_op, GLint(state.alpha_op), GLint(state.alpha_arg1), GLint(state.alpha_arg2));
+        glUniform1i(program_.has_texture, texture ? 1 : 0);
+        if (bounds)
+            glUniform4f(program_.bounds, bounds[0], bounds[1], bounds[2], bounds[3]);
+        else
+            glUniform4f(program_.bounds, 0, 0, 0, 0);
+        glUniform1i(program_.opaque,
+                    state.texture && state.texture->desc().format == dx::kFormatX8R8G8B8 ? 1 : 0);
+        if (texture) {
+            glBindTexture(GL_TEXTURE_2D, texture->texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter_of(state.mag_filter));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter_of(state.min_filter));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap_of(state.address_u));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap_of(state.address_v));
+        }
+        if (state.blend) {
+            glEnable(GL_BLEND);
+            glBlendFunc(blend_factor(state.src_blend), blend_factor(state.dest_blend));
+        } else {
+            glDisable(GL_BLEND);
+        }
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(GlVertex)), vertices_.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    }
+
     void bind_target(SurfaceObject& s, GlSurface& data) {
         glBindFramebuffer(GL_FRAMEBUFFER, data.framebuffer);
         glViewport(0, 0, s.width(), s.height());

@@ -18,7 +18,8 @@ int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
 // A texel coordinate in 32.32 fixed point; NaN reads as 0.
 Fixed to_fixed(double texels) {
     if (!(texels == texels)) return 0;
-    return Fixed(std::llround(std::clamp(texels, -kTexelLimit, kTexelLimit) * double(kFixedOne)));
+    const double scaled = std::clamp(texels, -kTexelLimit, kTexelLimit) * double(kFixedOne);
+    return Fixed(scaled + (scaled < 0 ? -0.5 : 0.5));  // to nearest, halves away from zero
 }
 
 // An attribute as a plane over the screen: value(x, y) = at0 + ddx (x - x0) + ddy (y - y0).
@@ -45,8 +46,8 @@ uint32_t channel_at(const Plane& p, double x, double y, const Setup& s) {
     return uint32_t(std::clamp(v == v ? v : 0.0, 0.0, 255.0));
 }
 
-void draw_triangle(const DrawState& state, const Texture* texture, FastRow fast, dx::TransformedVertex a,
-                   dx::TransformedVertex b, dx::TransformedVertex c) {
+void draw_triangle(const DrawState& state, const Texture* texture, dx::TransformedVertex a, dx::TransformedVertex b,
+                   dx::TransformedVertex c) {
     SurfaceObject& target = *state.target;
     auto fx = [](float v) { return int64_t(std::llround(double(v) * kSubpixel)); };
     int64_t ax = fx(a.x), ay = fx(a.y), bx = fx(b.x), by = fx(b.y), cx = fx(c.x), cy = fx(c.y);
@@ -87,7 +88,8 @@ void draw_triangle(const DrawState& state, const Texture* texture, FastRow fast,
     // More than one texel per pixel is a minification.
     const double scale = std::max(std::hypot(s_plane.ddx, t_plane.ddx), std::hypot(s_plane.ddy, t_plane.ddy));
     const bool linear = (scale > 1.0 ? state.min_filter : state.mag_filter) == dx::kFilterLinear;
-    if (linear) fast = nullptr;
+    uint32_t alpha_or = 0;
+    const FastRow fast = texture && flat && !linear ? fast_row(state, a.diffuse, texture->opaque, alpha_or) : nullptr;
 
     for (int64_t py = y_first; py <= y_last; ++py) {
         int64_t left = 0, right = width - 1;
@@ -112,14 +114,14 @@ void draw_triangle(const DrawState& state, const Texture* texture, FastRow fast,
         const Fixed s_end = to_fixed(s_right), t_end = to_fixed(t_right);
         const Fixed ds = n > 1 ? (s_end - s) / (n - 1) : 0, dt = n > 1 ? (t_end - t) / (n - 1) : 0;
 
-        if (fast && flat) {
+        if (fast) {
             // Every pixel takes the next texel of one row when the first and last do: the texel
             // index minus the pixel index is monotonic along the row.
             const int64_t i0 = s >> kFixedShift, i1 = (s + ds * (n - 1)) >> kFixedShift;
             const int64_t j0 = t >> kFixedShift, j1 = (t + dt * (n - 1)) >> kFixedShift;
             if (i1 - i0 == n - 1 && j0 == j1 && i0 >= 0 && i1 < texture->width && j0 >= 0 && j0 < texture->height) {
                 fast(dst, texture->pixels + size_t(j0) * size_t(texture->stride) + size_t(i0), n, a.diffuse,
-                     texture->opaque ? 0xFF000000u : 0u);
+                     alpha_or);
                 continue;
             }
         }
@@ -146,8 +148,7 @@ void draw_triangles(const DrawState& state, const dx::TransformedVertex* v, size
                    state.texture->desc().format == dx::kFormatX8R8G8B8, state.address_u, state.address_v};
         bound = &texture;
     }
-    const FastRow fast = bound ? fast_row(state) : nullptr;
-    for (size_t i = 0; i < triangles; ++i) draw_triangle(state, bound, fast, v[3 * i], v[3 * i + 1], v[3 * i + 2]);
+    for (size_t i = 0; i < triangles; ++i) draw_triangle(state, bound, v[3 * i], v[3 * i + 1], v[3 * i + 2]);
 }
 
 }  // namespace host::device::soft
