@@ -253,6 +253,15 @@
     X(int, Music_MillisecondsToSamples, (int milliseconds, int samples_per_second)) \
     X(void, FFT_hanning_window, (IArray * samples))            \
     X(void, FFT_rdft, (IArray * samples))                      \
+    /* texture option */                                       \
+    X(int, DX_GetUsePower2Texture, ())                         \
+    X(void, DX_SetUsePower2Texture, (int on))                  \
+    /* view modes */                                           \
+    X(int, VIEW_SetMode, (int mode))                           \
+    X(int, VIEW_GetMode, ())                                   \
+    X(void, VIEW_SetOffsetPos, (int x, int y))                 \
+    X(int, KeepPreviousView_SetMode, (int on))                 \
+    X(int, KeepPreviousView_GetMode, ())                       \
     /* transitions */                                          \
     X(int, TRANS_Begin, (int nNumber))                         \
     X(int, TRANS_Update, (float fRate))                        \

@@ -3,7 +3,9 @@
 // compositing the same sprites, the same sprites drawn as textured quads through the reference
 // host's software and OpenGL devices (with the states the engine's Direct3D view sets, and the
 // device's Present), and a plain copy of the frame's bytes (the memory-bandwidth floor), all in one
-// run; the ratios are printed at the end.
+// run; the ratios are printed at the end. The engine's whole frame in view mode 1 (the Direct3D
+// view's mirror built, the host's present loop drawing it on either device and showing the back
+// buffer on the window) is timed beside its software composition.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -13,10 +15,14 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "host/device/plugin_host.h"
 #include "host/device/device.h"
 #include "host/png_codec.h"
+#include "interfaces/guids.h"
 #include "host/reference_host.h"
 #include "platform/clock.h"
 #include "platform/modules.h"
@@ -67,6 +73,7 @@ struct EngineFrame {
     std::filesystem::path assets = std::filesystem::temp_directory_path() / "vk-composition-bench";
     std::unique_ptr<host::ReferenceHost> host;
     int (*update)() = nullptr;
+    int (*set_view_mode)(int) = nullptr;
 
     EngineFrame() {
         platform::set_clock(&clock);
@@ -83,6 +90,7 @@ struct EngineFrame {
         auto set_z = reinterpret_cast<int (*)(int, int)>(platform::find_export(engine, "SP_SetZ"));
         auto set_rate = reinterpret_cast<int (*)(int, int)>(platform::find_export(engine, "SP_SetBlendRate"));
         update = reinterpret_cast<int (*)()>(platform::find_export(engine, "Update"));
+        set_view_mode = reinterpret_cast<int (*)(int)>(platform::find_export(engine, "VIEW_SetMode"));
         if (!init || init(host->hostcore(), 256) != 1) std::abort();
         set_cg(1, 1);
         for (int i = 0; i < kAlphaSprites; ++i) {
@@ -99,11 +107,42 @@ struct EngineFrame {
     }
 };
 
-void BM_EngineFrame(benchmark::State& state) {
+// One engine per process: the benchmarks share it.
+EngineFrame& engine_frame() {
     static EngineFrame frame;
+    return frame;
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    EngineFrame& frame = engine_frame();
     for (auto _ : state) benchmark::DoNotOptimize(frame.update());
     record(state, "engine");
 }
+
+// The frame through the Direct3D view: the mirror built, the host's present loop drawing it on the
+// device and showing the back buffer on the window.
+void view_frame(benchmark::State& state, host::device::DeviceKind kind) {
+    EngineFrame& frame = engine_frame();
+    // Made once per kind and kept: the benchmark calls this function several times, and the host
+    // offers the newest stand-ins.
+    static std::map<host::device::DeviceKind, std::unique_ptr<host::device::DeviceStandIns>> kept;
+    static std::string why;
+    auto& devices = kept[kind];
+    if (!devices) devices = std::make_unique<host::device::DeviceStandIns>(*frame.host, kind, &why);
+    if (devices->device()) {
+        frame.host->provide(IID_IDXPluginHost, devices->plugin_host(), "IDXPluginHost");
+        frame.host->provide(IID_IDXSetting, &devices->setting(), "IDXSetting");
+    }
+    if (!devices->device() || !frame.set_view_mode || frame.set_view_mode(1) != 1) {
+        state.SkipWithError(("no device: " + why).c_str());
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(frame.update());
+    frame.set_view_mode(0);
+}
+
+void BM_ViewFrameSoft(benchmark::State& state) { view_frame(state, host::device::DeviceKind::kSoft); }
+void BM_ViewFrameGl(benchmark::State& state) { view_frame(state, host::device::DeviceKind::kGl); }
 
 pixman_image_t* pixman_from(const host::Image& image, pixman_format_code_t format, std::vector<uint32_t>& store) {
     store.assign(image.bgra.size() / 4, 0);
@@ -259,6 +298,8 @@ BENCHMARK(BM_PixmanFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftDeviceFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlDeviceFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewFrameSoft)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewFrameGl)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's mean time per frame for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -289,6 +330,13 @@ int main(int argc, char** argv) {
                     soft / engine);
     if (engine > 0 && gl > 0)
         std::printf("  OpenGL device %.3f ms: OpenGL device / engine = %.2f\n", gl * 1e3, gl / engine);
+    const double view_soft = seconds_per_frame["BM_ViewFrameSoft"], view_gl = seconds_per_frame["BM_ViewFrameGl"];
+    if (engine > 0 && view_soft > 0)
+        std::printf("the engine's frame in view mode 1:\n"
+                    "  software composition %.3f ms   software device %.3f ms   OpenGL device %s\n"
+                    "  software device / software composition = %.2f (target: 2.00 or less)\n",
+                    engine * 1e3, view_soft * 1e3,
+                    view_gl > 0 ? (std::to_string(view_gl * 1e3) + " ms").c_str() : "not run", view_soft / engine);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "host/png_codec.h"
@@ -210,8 +211,31 @@ TEST(Player, WritesTheWindowImageAsPng) {
     EXPECT_EQ(image.height, 8);
 }
 
+// The Direct3D view through either device writes the frame the software composition does.
+TEST(Player, ViewModeOneThroughEitherDevice) {
+    const std::string scene = "SetWP_Color 10 20 30\nSP_Create 1 6 4 200 100 50 255\nSP_SetPos 1 3 2\n"
+                              "SP_SetBlendRate 1 128\nUpdate => 1\n!frame soft.png\n"
+                              "VIEW_SetMode 1 => 1\nUpdate => 1\n!frame view.png\nVIEW_GetMode => 1\n";
+    auto image_of = [](const test_support::TempDir& dir, const char* name) {
+        std::vector<uint8_t> bytes;
+        host::Image image;
+        EXPECT_TRUE(host::read_file(dir / (std::string("out/") + name), bytes));
+        EXPECT_TRUE(host::decode_png(bytes, image));
+        return image;
+    };
+    for (const std::string device : {"soft", "gl"}) {
+        test_support::TempDir dir;
+        const PlayerRun run = play(dir, scene, "--size 16x8 --device " + device);
+        ASSERT_EQ(run.status, 0) << device << ": " << run.output;
+        const host::Image composed = image_of(dir, "soft.png"), viewed = image_of(dir, "view.png");
+        ASSERT_EQ(composed.bgra.size(), viewed.bgra.size());
+        for (size_t i = 0; i < composed.bgra.size(); ++i)
+            ASSERT_LE(std::abs(int(composed.bgra[i]) - int(viewed.bgra[i])), 1) << device << " byte " << i;
+    }
+}
+
 TEST(Player, BadCommandLinesExitTwo) {
-    for (const std::string options : {"--size 0x5", "--codepage 1252", "--bogus"}) {
+    for (const std::string options : {"--size 0x5", "--codepage 1252", "--bogus", "--device d3d"}) {
         test_support::TempDir dir;
         EXPECT_EQ(play(dir, "Update\n", options).status, 2) << options;
     }

@@ -1,5 +1,6 @@
 // vesper-play SCENE [--assets DIR] [--out DIR] [--audio-out FILE] [--size WxH] [--codepage N]
-//                   [--window[=auto]] [--mute] [--scale nearest|linear] [--record FILE]
+//                   [--device soft|gl] [--window[=auto]] [--mute] [--scale nearest|linear]
+//                   [--record FILE]
 //
 // Runs a scene file against the plug-ins on the reference host, on a virtual clock; with --window,
 // live in a window on the real clock. Exit status: 0 when every check held, 1 when one failed, 2
@@ -23,7 +24,7 @@ namespace {
 int usage(const char* why) {
     std::cerr << "vesper-play: " << why << "\n"
               << "usage: vesper-play SCENE [--assets DIR] [--out DIR] [--audio-out FILE] [--size WxH] [--codepage 932|936]\n"
-                 "                   [--window[=auto]] [--mute] [--scale nearest|linear] [--record FILE]\n";
+                 "                   [--device soft|gl] [--window[=auto]] [--mute] [--scale nearest|linear] [--record FILE]\n";
     return 2;
 }
 
@@ -95,6 +96,11 @@ int main(int argc, char** argv) {
             const char* v = value("--record");
             if (!v) return usage("--record needs a file");
             options.record = v;
+        } else if (arg == "--device") {
+            const char* v = value("--device");
+            const auto kind = v ? host::device::parse_device_kind(v) : std::nullopt;
+            if (!kind) return usage("--device takes soft or gl");
+            options.device = *kind;
         } else if (!arg.empty() && arg[0] == '-') {
             return usage(("unknown option " + arg).c_str());
         } else if (scene_path.empty()) {

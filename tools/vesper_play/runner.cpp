@@ -129,6 +129,12 @@ bool Runner::start() {
         log_ << "cannot write the recording to " << options_.record << "\n";
         return false;
     }
+    std::string why;
+    devices_ = std::make_unique<host::device::DeviceStandIns>(host_, options_.device, &why);
+    if (!devices_->device()) {
+        log_ << "no device for the Direct3D view: " << why << "\n";
+        return false;
+    }
     host_.load_service_modules(options_.lib_dir);
     platform::ModuleHandle engine = load_plugin("Vesperkit", 0);
     if (!engine) return false;

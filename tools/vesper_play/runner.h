@@ -9,6 +9,7 @@
 #include "exports_table.h"
 #include "frontend.h"
 #include "host/joystick.h"
+#include "host/device/plugin_host.h"
 #include "host/reference_host.h"
 #include "host/sound_file_writer.h"
 #include "platform/clock.h"
@@ -31,6 +32,8 @@ struct PlayerOptions {
     int height = 600;
     int code_page = 932;
     int cache_megabytes = 64;
+    // The device the host lends for view mode 1.
+    host::device::DeviceKind device = host::device::DeviceKind::kSoft;
 };
 
 enum class Outcome { kPassed = 0, kCheckFailed = 1, kSceneError = 2 };
@@ -110,6 +113,8 @@ private:
     // Offered to the plug-ins from the first `!joysticks` on; before it the host has no joystick.
     std::unique_ptr<host::Joystick> joystick_;
     std::vector<std::string> answers_given_;  // by the person during the current statement
+    // The device, its plug-in host and setting; they outlive the engine, which lets go of them first.
+    std::unique_ptr<host::device::DeviceStandIns> devices_;
 };
 
 }  // namespace vesper_play

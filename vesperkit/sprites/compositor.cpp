@@ -24,20 +24,6 @@ bool clip_to_target(int64_t x, int64_t y, int64_t w, int64_t h, int64_t target_w
     return v.w > 0 && v.h > 0;
 }
 
-// The visible sprites in drawing order: ascending z, then y, then x, then sprite number (the table
-// is walked in ascending number and the sort is stable).
-std::vector<CSprite*> drawing_order(const CSpriteTable& table) {
-    std::vector<CSprite*> list;
-    for (const auto& [number, sprite] : table.records())
-        if (sprite->show() && sprite->blend_rate() > 0) list.push_back(sprite);
-    std::stable_sort(list.begin(), list.end(), [](const CSprite* a, const CSprite* b) {
-        if (a->z() != b->z()) return a->z() < b->z();
-        if (a->y() != b->y()) return a->y() < b->y();
-        return a->x() < b->x();
-    });
-    return list;
-}
-
 // Draws the visible part of the sprite's image with the primitive its alpha map, rate and method
 // select; true when the pixels count as opaque.
 bool draw_image(const CompositionContext& c, CSprite& sprite, const Visible& v) {
@@ -103,6 +89,19 @@ int64_t draw_text_pieces(const CompositionContext& c, CSprite& sprite, int64_t x
 }
 
 }  // namespace
+
+// The table is walked in ascending number and the sort is stable, which gives the last key.
+std::vector<CSprite*> drawing_order(const CSpriteTable& table) {
+    std::vector<CSprite*> list;
+    for (const auto& [number, sprite] : table.records())
+        if (sprite->show() && sprite->blend_rate() > 0) list.push_back(sprite);
+    std::stable_sort(list.begin(), list.end(), [](const CSprite* a, const CSprite* b) {
+        if (a->z() != b->z()) return a->z() < b->z();
+        if (a->y() != b->y()) return a->y() < b->y();
+        return a->x() < b->x();
+    });
+    return list;
+}
 
 FillCounters compose(const CSpriteTable& table, const CompositionContext& c) {
     FillCounters counters;

@@ -3,6 +3,7 @@
 // order over the wallpaper colour, each with the primitive its alpha map, blend rate and draw
 // method choose, clipped to the target.
 #include <cstdint>
+#include <vector>
 
 #include "interfaces/draw_plugin.h"
 #include "interfaces/graph.h"
@@ -23,6 +24,10 @@ struct CompositionContext {
     int view_x = 0;  // the sprite manager's view offset
     int view_y = 0;
 };
+
+// The sprites a composition draws, in its order: shown with a blend rate above 0, by ascending z,
+// then y, then x, then sprite number. The Direct3D view mirrors the same list.
+std::vector<CSprite*> drawing_order(const CSpriteTable& table);
 
 // Composes every visible sprite of the table onto the target; the counters of this composition.
 FillCounters compose(const CSpriteTable& table, const CompositionContext& context);

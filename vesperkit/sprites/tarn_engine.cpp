@@ -32,6 +32,7 @@ bool CTarnEngine::Init(IMainSurface* main_surface, IUngild* decoder, IVLTFile* c
     debug_mode_ = debug_mode;
     // The host library is bound once per process and kept: the host never unloads it.
     static IHostcore* const host_library = interfaces::bind_host_library();
+    hostcore_ = host_library;
     if (host_library)
         after_present_ = static_cast<IAfterPresent*>(host_library->GetInterface(IID_IAfterPresent));
 
@@ -51,6 +52,8 @@ bool CTarnEngine::Init(IMainSurface* main_surface, IUngild* decoder, IVLTFile* c
 }
 
 CTarnEngine::~CTarnEngine() {
+    // The view mirrors sprite records and textures made from their images: it goes first.
+    leave_direct3d();
     // A running transition is ended first; its scene surfaces go before the factory that made them.
     transitions_.Reset();
     // Sprites first: their images may be shared with the cache, which goes next, and their

@@ -16,6 +16,9 @@
 #include "vesperkit/adv/multi_sprite_model.h"
 #include "vesperkit/adv/multi_sprite_view.h"
 #include "vesperkit/base/ref_counted.h"
+#include "vesperkit/render/dx/d3d_plugin_manager.h"
+#include "vesperkit/render/dx/dx_plugin.h"
+#include "vesperkit/render/dx/dx_view.h"
 #include "vesperkit/sprites/frame_rate.h"
 #include "vesperkit/sprites/cg_cache.h"
 #include "vesperkit/sprites/compositor.h"
@@ -99,16 +102,19 @@ public:
     bool SetBrightness(int sprite, int brightness) override;
     int GetBrightness(int sprite) override;
     bool CreateCopy(int destination, int source) override;
-    // Transitions in the view mode's manager: software in mode 0; any other mode answers false.
+    // Transitions in the view mode's manager: software in mode 0, the device's in mode 1.
     bool TransBegin(int number) override;
     bool TransUpdate(float rate) override;
     bool TransEnd() override;
-    // Only the software composition (mode 0) exists in this build.
-    bool SetViewMode(int mode) override { return mode == 0; }
+    // 0: software composition; 1: the Direct3D view, registered with the host's plug-in host. Any
+    // other value is refused before anything is torn down; a failed switch keeps the mode.
+    bool SetViewMode(int mode) override;
     int GetViewMode() override { return view_mode_; }
     ISurface* GetStoredSurface(int sprite) override;
-    // The Direct3D view is not part of this build: there is no manager to hand out.
-    IDrawD3DPluginManager* GetDrawD3DPluginManager() override { return nullptr; }
+    IDrawD3DPluginManager* GetDrawD3DPluginManager() override {
+        d3d_plugins_.AddRef();
+        return &d3d_plugins_;
+    }
     bool GetUsePower2Texture() override { return use_power2_texture_; }
     void SetUsePower2Texture(bool on) override { use_power2_texture_ = on; }
     int Reserved0() override { return 0; }
@@ -128,6 +134,19 @@ public:
     void set_show_frame_rate(uint8_t show) { show_frame_rate_ = show; }
     const vesperkit::sprites::FillCounters& fill_counters() const { return fill_; }
     int view_mode() const { return view_mode_; }
+    // Where the software composition places the whole scene; the Direct3D view ignores it.
+    void set_view_offset(int x, int y) {
+        view_x_ = x;
+        view_y_ = y;
+    }
+    // Turning the kept previous view off empties it, so a transition then starts from the
+    // wallpaper colour alone.
+    void set_keep_previous_view(bool on);
+    bool keep_previous_view() const { return keep_previous_view_; }
+
+    // The Direct3D view of mode 1, and the engine's draw plug-in while it is registered.
+    CDXView& dx_view() { return dx_view_; }
+    CDXPlugin* dx_plugin() const { return dx_plugin_; }
 
     // The sprite tables, for the composition.
     CSpriteManager& sprites() { return sprites_; }
@@ -160,6 +179,13 @@ private:
     bool give(int sprite, ISurface* surface);
     // A new screen-sized surface without alpha map, at the main surface's depth.
     ISurface* make_screen_surface();
+    // Mode 1 in and out: the plug-in registered and the view mirroring the scene, or both gone.
+    bool enter_direct3d();
+    void leave_direct3d();
+    // One frame of mode 1: the mirror built, the main surface presented (the host draws the view
+    // then), the host told, the previous view kept. Failures are shown.
+    bool draw_direct3d_frame();
+    bool present_direct3d();
 
     IMainSurface* main_surface_ = nullptr;
     IUngild* decoder_ = nullptr;
@@ -187,4 +213,8 @@ private:
     vesperkit::adv::CMultiSpriteModelManager multi_sprite_model_;
     vesperkit::adv::CMultiSpriteViewManager multi_sprite_view_;
     vesperkit::adv::CharSpriteManager char_sprites_;
+    IHostcore* hostcore_ = nullptr;  // the host library's main system, borrowed
+    CDXView dx_view_;
+    CDXPlugin* dx_plugin_ = nullptr;  // one reference while mode 1 is on
+    CDrawD3DPluginManager d3d_plugins_{sprites_, dx_view_};
 };

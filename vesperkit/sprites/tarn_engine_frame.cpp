@@ -10,6 +10,7 @@ bool CTarnEngine::ComposeOnto(ISurface* target) {
 }
 
 bool CTarnEngine::DrawFrame() {
+    if (view_mode_ == 1) return draw_direct3d_frame();
     frame_rate_.count_frame();
     ComposeOnto(main_surface_);
     main_surface_->Present(0, 0, main_surface_->GetWidth(), main_surface_->GetHeight());
@@ -17,4 +18,13 @@ bool CTarnEngine::DrawFrame() {
     if (after_present_) after_present_->OnPresented();
     if (keep_previous_view_ && !sprites_.take_snapshot()) return false;
     return true;
+}
+
+void CTarnEngine::set_keep_previous_view(bool on) {
+    if (on == keep_previous_view_) return;
+    if (!on) {
+        sprites_.snapshot().clear();
+        sprites_.snapshot().set_wallpaper(nullptr);
+    }
+    keep_previous_view_ = on;
 }

@@ -87,7 +87,11 @@ void* ReferenceHost::load_plugin(const std::string& lib_dir, const std::string& 
 }
 
 void ReferenceHost::provide(const GUID& iid, IInterface* object, const std::string& name) {
-    offers_.push_back(Offer{iid, object, name});
+    // One offer per identifier: a later one replaces it, and null takes it back, so that an
+    // object that goes away can leave nothing behind for the engine to find.
+    offers_.erase(std::remove_if(offers_.begin(), offers_.end(), [&](const Offer& o) { return o.iid == iid; }),
+                  offers_.end());
+    if (object) offers_.push_back(Offer{iid, object, name});
 }
 
 }  // namespace host

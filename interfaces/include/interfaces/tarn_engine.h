@@ -110,14 +110,14 @@ public:
     virtual bool TransUpdate(float rate) = 0;
     virtual bool TransEnd() = 0;
 
-    // 0: software composition; 1: the Direct3D view. Until the Direct3D view is built only mode 0
-    // is accepted; any other answers false and changes nothing.
+    // 0: software composition; 1: the Direct3D view, drawn through the device the host lends. A
+    // value other than 0 and 1, or a host without a plug-in host, answers false and changes nothing.
     virtual bool SetViewMode(int mode) = 0;
     virtual int GetViewMode() = 0;
 
     // The image as stored, without copying.
     virtual ISurface* GetStoredSurface(int sprite) = 0;
-    // With one reference added. Until the Direct3D view is built: null.
+    // With one reference added; the manager lives as long as the facade.
     virtual IDrawD3DPluginManager* GetDrawD3DPluginManager() = 0;
     // Whether textures are made with power-of-two sides (stored, used by the Direct3D view).
     virtual bool GetUsePower2Texture() = 0;

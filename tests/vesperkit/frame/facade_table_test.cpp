@@ -166,11 +166,18 @@ TEST_F(FacadeFromOutside, OperationsNotBuiltYetAnswerTheirFailureValues) {
     EXPECT_TRUE(facade_->TransBegin(1));
     EXPECT_TRUE(facade_->TransUpdate(0.5f));
     EXPECT_TRUE(facade_->TransEnd());
+    // This host lends no device: the Direct3D view cannot start and the mode stays.
     EXPECT_FALSE(facade_->SetViewMode(1));
     EXPECT_EQ(facade_->GetViewMode(), 0);
     EXPECT_TRUE(facade_->SetViewMode(0));
-    EXPECT_EQ(facade_->GetDrawD3DPluginManager(), nullptr);
-    EXPECT_EQ(engine_.vk.GetInterface(&IID_IDrawD3DPluginManager), nullptr);
+    // The per-sprite plug-in manager is there all the same, by either way of asking.
+    IDrawD3DPluginManager* plugins = facade_->GetDrawD3DPluginManager();
+    ASSERT_NE(plugins, nullptr);
+    EXPECT_EQ(engine_.vk.GetInterface(&IID_IDrawD3DPluginManager), plugins);
+    EXPECT_FALSE(plugins->Attach(99, nullptr)) << "no sprite 99";
+    EXPECT_FALSE(plugins->HasPlugin(3));
+    plugins->Release();
+    plugins->Release();
     EXPECT_EQ(facade_->Reserved0(), 0);
     facade_->SetUsePower2Texture(true);
     EXPECT_TRUE(facade_->GetUsePower2Texture());

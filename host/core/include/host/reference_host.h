@@ -54,7 +54,8 @@ public:
     void* load_plugin(const std::string& lib_dir, const std::string& name);
 
     // Offers an extra interface under an identifier (e.g. a joystick for a test); an offer comes
-    // before the host's own object of that identifier.
+    // before the host's own object of that identifier. A later offer replaces an earlier one of the
+    // same identifier; null withdraws it.
     void provide(const GUID& iid, IInterface* object, const std::string& name);
 
     // Shutdown: let go of the root given through ISetCallback.
