@@ -38,6 +38,23 @@ void CsvCells::trim_buffer() {
     if (text_.capacity() / 2 > text_.size()) text_.shrink_to_fit();
 }
 
+bool CsvCells::add_empty_rows(size_t rows) {
+    const size_t first = entries_.size();
+    // As close_cell_and_row(), one entry stays free.
+    if (first != row_begin_ || rows > kMaxRows - row_count_ || rows >= kMaxEntries - first) return false;
+    const auto round_up = [](size_t n, size_t step) { return (n + step - 1) / step * step; };
+    for (size_t e = round_up(first, kEntriesPerMark); e < first + rows; e += kEntriesPerMark)
+        marks_.push_back(static_cast<uint32_t>(text_end_));
+    for (size_t r = round_up(row_count_, kRowsPerBlock); r < row_count_ + rows; r += kRowsPerBlock)
+        blocks_.push_back(static_cast<uint32_t>(first + (r - row_count_)));
+    entries_.resize(first + rows, kRowEnd);
+    widest_ = std::max<size_t>(widest_, 1);
+    row_count_ += rows;
+    row_begin_ = entries_.size();
+    row_text_begin_ = text_end_;
+    return true;
+}
+
 void CsvCells::abandon_row() {
     entries_.resize(row_begin_);
     marks_.resize((row_begin_ + kEntriesPerMark - 1) / kEntriesPerMark);

@@ -88,6 +88,9 @@ public:
         row_text_begin_ = row_end ? end : row_text_begin_;
         return true;
     }
+    // `rows` rows of one empty cell each, added at once where no row is begun; false, and nothing
+    // added, mid-row or beyond the limits.
+    bool add_empty_rows(size_t rows);
     // Drops the cells added since the last end_row().
     void abandon_row();
 

@@ -115,6 +115,10 @@ struct Sse2CsvScan {
     // the last 64 bytes of the file, and leaves that cell to the byte-by-byte reader, so every
     // cell it takes is one the reader would have ended at the same stop. False when a cell or a
     // row does not fit the table; the reader then stops as it would have.
+    //
+    // Each block after the first starts where the pending cell does, once a stop has been met, so
+    // a block of nothing but blank lines (LF, or CR LF) starts at a line and is added as a run of
+    // empty rows at once: files of millions of blank lines cost a word per row and no more.
     static bool plain_cells(const uint8_t*& p, uint8_t*& out, CsvCells& cells, const uint8_t* end) {
         const uint8_t* const begin = cells.buffer();
         const uint8_t* cell = p;
@@ -122,7 +126,7 @@ struct Sse2CsvScan {
         bool fits = true;
         // Whether the byte before the block is a CR. The byte before `p` ended a cell: never a CR.
         uint64_t cr_before = 0;
-        for (const uint8_t* block = p; fits && end - block > 64; block += 64) {
+        for (const uint8_t* block = p; fits && end - block > 64;) {
             uint64_t ends = 0;
             uint64_t line_feeds = 0;
             uint64_t crs = 0;
@@ -138,6 +142,18 @@ struct Sse2CsvScan {
                 line_feeds |= mask_of(line_feed) << shift;
                 crs |= mask_of(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))) << shift;
                 halts |= mask_of(quote_or_zero) << shift;
+            }
+            if (cell == block) {
+                size_t blank_rows = 0;
+                if (line_feeds == ~uint64_t{0}) blank_rows = 64;
+                else if (line_feeds == kOddBits && crs == ~kOddBits) blank_rows = 32;
+                // Refused mid-row or beyond the limits: the stops are then taken one by one.
+                if (blank_rows != 0 && cells.add_empty_rows(blank_rows)) {
+                    block += 64;
+                    cell = block;
+                    cr_before = 0;
+                    continue;
+                }
             }
             // Line feeds whose CR belongs to the line end. The CR always lies inside the cell
             // that the line feed ends: the byte before a cell is a comma or a line feed.
@@ -159,6 +175,15 @@ struct Sse2CsvScan {
                 }
             }
             if (halts) break;
+            // Bytes from the pending cell to the end of the block hold no stop, so starting the
+            // next block there scans them again without taking anything twice; the byte before it
+            // ended a cell and is no CR.
+            if (cell > block) {
+                block = cell;
+                cr_before = 0;
+            } else {
+                block += 64;
+            }
         }
         p = cell;
         out = to;
@@ -166,6 +191,8 @@ struct Sse2CsvScan {
     }
 
 private:
+    static constexpr uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;  // the LF of each CR LF pair
+
     // Moves a cell's bytes down to `to` (to <= from). Far enough behind, in whole 16-byte blocks:
     // the last block may carry bytes past the cell, but they land before the cell's own stop, on
     // bytes already read, and the cells that follow overwrite them.

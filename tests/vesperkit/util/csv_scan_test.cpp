@@ -73,6 +73,12 @@ std::string random_table(std::mt19937& random) {
         switch (below(40)) {
         case 0: out += "\"x,\"\"y\""; break;
         case 1: out += std::string(1, '\0'); break;
+        case 2: {
+            // A run of blank lines long enough to fill whole blocks, begun at a line or mid-row.
+            const std::string line_end = below(2) ? "\r\n" : "\n";
+            for (size_t n = 20 + below(180); n > 0; --n) out += line_end;
+            break;
+        }
         default: break;
         }
         switch (below(4)) {
@@ -82,6 +88,16 @@ std::string random_table(std::mt19937& random) {
         }
     }
     return out;
+}
+
+// The rows as the accessors find them through the table's index, last row first so that each
+// lookup starts from the index rather than from the row read before.
+vesperkit::util::CsvTable indexed_rows(const CsvCells& cells) {
+    vesperkit::util::CsvTable rows(cells.row_count());
+    for (size_t r = rows.size(); r-- > 0;) {
+        for (size_t c = 0; c < cells.row_size(r); ++c) rows[r].emplace_back(cells.cell(r, c).value_or("missing"));
+    }
+    return rows;
 }
 
 TEST(CsvScan, FastReaderGivesTheReferenceTables) {
@@ -99,13 +115,16 @@ TEST(CsvScan, FastReaderGivesTheReferenceTables) {
         const CsvCells fast = parse(bytes, false);
         const vesperkit::util::CsvTable fast_rows = fast.to_table();
         const vesperkit::util::CsvTable reference_rows = reference.to_table();
-        if (fast_rows == reference_rows && fast.row_count() == reference.row_count() &&
+        // Only tables hold runs of blank lines, which the fast reader adds to the index at once.
+        const vesperkit::util::CsvTable fast_indexed = round < kTableRounds ? indexed_rows(fast) : reference_rows;
+        if (fast_rows == reference_rows && fast_indexed == reference_rows && fast.row_count() == reference.row_count() &&
             fast.widest() == reference.widest() && fast.text_bytes() == reference.text_bytes())
             continue;
         // Printing the file costs more than reading it, so only a failed round is described.
         SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", file " +
                      testing::PrintToString(bytes));
         ASSERT_EQ(fast_rows, reference_rows);
+        ASSERT_EQ(fast_indexed, reference_rows);
         ASSERT_EQ(fast.row_count(), reference.row_count());
         ASSERT_EQ(fast.widest(), reference.widest());
         ASSERT_EQ(fast.text_bytes(), reference.text_bytes());
