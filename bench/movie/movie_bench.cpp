@@ -6,6 +6,7 @@
 //   frames_per_cpu_second  pictures a second of the process's processor time, all threads summed:
 //                          at or above 30, one core keeps up with a 30 frames a second movie
 //   realtime_on_one_core   frames_per_cpu_second / 30
+// and the copy of one picture into the sprite alone, reference row beside the fast one.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -27,6 +28,8 @@ extern "C" {
 #include "host/surface.h"
 #include "interfaces/guids.h"
 #include "platform/clock.h"
+#include "cinevane/frame_copy.h"
+#include "cinevane/picture_rows.h"
 #include "platform/modules.h"
 #include "support/movie_file.h"
 #include "support/runaway_clock.h"
@@ -166,6 +169,30 @@ void BM_FfmpegAlone(benchmark::State& state) {
     set_counters(state, frames, process_cpu_seconds() - cpu_start);
 }
 
+// The player's copy of one 1280 × 720 picture into the sprite alone, through the reference row and
+// through the widest fast row this processor has: the second should take a fraction of the first.
+void BM_PictureCopy(benchmark::State& state) {
+    const auto path = static_cast<cinevane::PicturePath>(state.range(0));
+    cinevane::ScopedPicturePath limit(path);
+    const int64_t stride = (kWidth * 3 + 3) & ~3;
+    std::vector<uint8_t> picture(static_cast<size_t>(stride) * kHeight);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 7);
+    host::Surface* surface = host::Surface::create(kWidth, kHeight, 32, false);
+    for (auto _ : state) {
+        cinevane::copy_picture(picture.data(), stride, kWidth, kHeight, *surface);
+        benchmark::DoNotOptimize(surface->GetPixelAddress(0, 0));
+        benchmark::ClobberMemory();
+    }
+    surface->Release();
+    state.SetLabel(path == cinevane::PicturePath::kReference ? "reference" : "fast");
+    state.counters["pictures_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_PictureCopy)
+    ->Arg(static_cast<int>(cinevane::PicturePath::kReference))
+    ->Arg(static_cast<int>(cinevane::PicturePath::kAvx2))
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayerIntoSprite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_FfmpegAlone)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
