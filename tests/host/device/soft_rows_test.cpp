@@ -47,9 +47,17 @@ Image draw_scene(uint32_t seed, soft::RowPath path) {
         d->CreateTexture(tw, th, 1, 0, format, dx::kPoolManaged, &t);
         dx::LockedRect locked{};
         t->LockRect(0, &locked, nullptr, 0);
+        // Half the textures have alpha in bands of 16 texels, fully transparent, opaque or mixed,
+        // so that whole blocks of pixels take the rows' shortcuts.
+        const bool banded = rng() % 2 == 0;
         for (int y = 0; y < th; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch);
-            for (int x = 0; x < tw; ++x) row[x] = biased_pixel(rng);
+            uint32_t band = 0;
+            for (int x = 0; x < tw; ++x) {
+                if (x % 16 == 0) band = rng() % 3;
+                row[x] = biased_pixel(rng);
+                if (banded && band < 2) row[x] = (row[x] & 0x00FFFFFFu) | (band == 0 ? 0 : 0xFF000000u);
+            }
         }
         t->UnlockRect(0);
         // Origins off every edge, so rows are clipped.
