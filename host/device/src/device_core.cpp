@@ -405,22 +405,21 @@ DxResult DeviceCore::Clear(uint32_t rect_count, const dx::Rect* rects, uint32_t 
         ((flags & dx::kClearZBuffer) && !depth_) || !(z >= 0.0f && z <= 1.0f) || render_target_->locked())
         return DxResult::kInvalidCall;
     if (lost_) return DxResult::kOk;
-    std::vector<dx::Rect> clipped;
     auto clip_to = [&](const SurfaceObject& s) {
-        clipped.clear();
+        clipped_.clear();
         if (rect_count == 0) {
-            clipped.push_back({0, 0, s.width(), s.height()});
+            clipped_.push_back({0, 0, s.width(), s.height()});
             return;
         }
         for (uint32_t i = 0; i < rect_count; ++i) {
             const dx::Rect r{std::max(rects[i].left, 0), std::max(rects[i].top, 0), std::min(rects[i].right, s.width()),
                              std::min(rects[i].bottom, s.height())};
-            if (r.left < r.right && r.top < r.bottom) clipped.push_back(r);
+            if (r.left < r.right && r.top < r.bottom) clipped_.push_back(r);
         }
     };
     if (flags & dx::kClearTarget) {
         clip_to(*render_target_);
-        if (!clipped.empty()) renderer_->fill(*render_target_, clipped, argb);
+        if (!clipped_.empty()) renderer_->fill(*render_target_, clipped_, argb);
     }
     if (flags & dx::kClearZBuffer) {
         const auto value = uint32_t(std::lround(double(z) * 65535.0));
@@ -429,7 +428,7 @@ DxResult DeviceCore::Clear(uint32_t rect_count, const dx::Rect* rects, uint32_t 
             return DxResult::kOk;
         }
         clip_to(*depth_);
-        for (const dx::Rect& r : clipped)
+        for (const dx::Rect& r : clipped_)
             for (int y = r.top; y < r.bottom; ++y) std::fill(depth_->row(y) + r.left, depth_->row(y) + r.right, value);
     }
     return DxResult::kOk;

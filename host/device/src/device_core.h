@@ -128,6 +128,7 @@ private:
     Image presented_;
     int presents_ = 0;
     std::vector<dx::TransformedVertex> triangles_;  // scratch of DrawPrimitive, kept to reuse its memory
+    std::vector<dx::Rect> clipped_;                 // scratch of Clear, likewise
 };
 
 }  // namespace host::device

@@ -24,7 +24,8 @@ SurfaceObject::SurfaceObject(DeviceCore& device, const dx::SurfaceDesc& desc, Te
       device_owned_(device_owned),
       lockable_(lockable),
       serial_(device.next_serial()),
-      pixels_(size_t(desc.width) * desc.height, 0) {
+      pixels_(size_t(desc.width) * desc.height, 0),
+      pending_rows_(size_t(desc.height)) {
     // A texture's level is counted and held through its texture.
     if (!parent_) device.adopt(this, desc.pool, !device_owned_);
 }
@@ -66,7 +67,7 @@ DxResult SurfaceObject::LockRect(dx::LockedRect* locked, const dx::Rect* rect, u
     device_->renderer().download(*this);
     const int x = rect ? rect->left : 0, y = rect ? rect->top : 0;
     locked->pitch = int32_t(desc_.width * 4);
-    locked->bits = row(y) + x;
+    locked->bits = pixels() + size_t(y) * desc_.width + size_t(x);  // the whole surface settled
     locked_ = true;
     return DxResult::kOk;
 }

@@ -52,12 +52,38 @@ public:
         settle();
         return pixels_.data();
     }
-    uint32_t* row(int y) { return pixels() + size_t(y) * desc_.width; }
-    // Every pixel the value, written when the pixels are next asked for: a depth surface, which no
-    // draw reads, is cleared whole every frame without touching its memory.
+    // One row, brought up to date alone.
+    uint32_t* row(int y) {
+        settle_row(y);
+        return raw_row(y);
+    }
+    // One row whose pixels [left, right) are about to be written without being read. A row still
+    // waiting for a fill counts the span as written when it joins what was written before, so a
+    // frame cleared and then overdrawn opaquely (two triangles a row) never writes the fill.
+    uint32_t* row_to_overwrite(int y, int left, int right) {
+        Pending& p = pending_rows_[size_t(y)];
+        if (!p.waiting || left >= right) return raw_row(y);
+        if (p.begin == p.end) {
+            p.begin = left, p.end = right;
+        } else if (left <= p.end && right >= p.begin) {
+            p.begin = std::min(p.begin, left), p.end = std::max(p.end, right);
+        } else {
+            settle_row(y);
+            return raw_row(y);
+        }
+        if (p.begin == 0 && p.end == width()) {
+            p.waiting = false;
+            --waiting_rows_;
+        }
+        return raw_row(y);
+    }
+    // Every pixel the value, written when the pixels are next asked for, and only around what draws
+    // overwrite meanwhile: a depth surface, which no draw reads, is cleared whole every frame
+    // without touching its memory, and a render target overdrawn opaquely is not written twice.
     void fill_later(uint32_t value) {
-        pending_ = true;
         pending_value_ = value;
+        for (Pending& p : pending_rows_) p = {true, 0, 0};
+        waiting_rows_ = height();
     }
     int ref_count() const { return refs_; }
     uint64_t serial() const { return serial_; }
@@ -78,14 +104,28 @@ private:
     uint64_t serial_;
     bool locked_ = false;
     std::vector<uint32_t> pixels_;
-    bool pending_ = false;
+    // A row waiting for the fill value, but for the pixels [begin, end) written since.
+    struct Pending {
+        bool waiting = false;
+        int begin = 0, end = 0;
+    };
+    std::vector<Pending> pending_rows_;
+    int waiting_rows_ = 0;
     uint32_t pending_value_ = 0;
     RendererData* renderer_data_ = nullptr;
 
+    uint32_t* raw_row(int y) { return pixels_.data() + size_t(y) * desc_.width; }
+    void settle_row(int y) {
+        Pending& p = pending_rows_[size_t(y)];
+        if (!p.waiting) return;
+        p.waiting = false;
+        --waiting_rows_;
+        uint32_t* r = raw_row(y);
+        std::fill(r, r + p.begin, pending_value_);
+        std::fill(r + p.end, r + width(), pending_value_);
+    }
     void settle() {
-        if (!pending_) return;
-        pending_ = false;
-        std::fill(pixels_.begin(), pixels_.end(), pending_value_);
+        for (int y = 0; waiting_rows_ > 0 && y < height(); ++y) settle_row(y);
     }
 };
 

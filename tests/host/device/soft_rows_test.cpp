@@ -1,6 +1,7 @@
 // The software device's fast rows against its reference pixel: random sprites at their size
 // (the rows' case) under every state combination they cover, drawn by the reference, the SSE2 and
-// the AVX2 rows, byte for byte equal.
+// the AVX2 rows, byte for byte equal. The same scenes after a whole-target clear, which waits for
+// the draws, and after a clear of its two halves, which fills at once, agree.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -21,7 +22,7 @@ uint32_t biased_pixel(std::mt19937& rng) {
     return biased_byte(rng) << 24 | biased_byte(rng) << 16 | biased_byte(rng) << 8 | biased_byte(rng);
 }
 
-Image draw_scene(uint32_t seed, soft::RowPath path) {
+Image draw_scene(uint32_t seed, soft::RowPath path, bool clear_by_rectangle = false) {
     soft::limit_row_path(path);
     std::mt19937 rng(seed);
     DeviceConfig config;
@@ -38,22 +39,36 @@ Image draw_scene(uint32_t seed, soft::RowPath path) {
     d->SetFVF(dx::kFvfTransformedTextured);
     d->SetStreamSource(0, vb, 0, 28);
     d->BeginScene();
-    d->Clear(0, nullptr, dx::kClearTarget, biased_pixel(rng), 1.0f, 0);
+    // Two halves fill at once; no rectangle waits for the draws.
+    const dx::Rect halves[2] = {{0, 0, 67, 20}, {0, 20, 67, 41}};
+    d->Clear(clear_by_rectangle ? 2 : 0, clear_by_rectangle ? halves : nullptr, dx::kClearTarget, biased_pixel(rng),
+             1.0f, 0);
     for (int sprite = 0; sprite < 12; ++sprite) {
-        const int w = 1 + int(rng() % 40), h = 1 + int(rng() % 30);
+        // Now and then a sprite over the whole target.
+        const bool cover = rng() % 6 == 0;
+        const int w = cover ? 67 : 1 + int(rng() % 40), h = cover ? 41 : 1 + int(rng() % 30);
         const int tw = w + int(rng() % 3), th = h + int(rng() % 3);  // padded textures
         IDirect3DTexture9* t = nullptr;
         const dx::Format format = rng() % 4 == 0 ? dx::kFormatX8R8G8B8 : dx::kFormatA8R8G8B8;
         d->CreateTexture(tw, th, 1, 0, format, dx::kPoolManaged, &t);
         dx::LockedRect locked{};
         t->LockRect(0, &locked, nullptr, 0);
+        // Half the textures have alpha in bands of 16 texels, fully transparent, opaque or mixed,
+        // so that whole blocks of pixels take the rows' shortcuts.
+        const bool banded = rng() % 2 == 0;
         for (int y = 0; y < th; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch);
-            for (int x = 0; x < tw; ++x) row[x] = biased_pixel(rng);
+            uint32_t band = 0;
+            for (int x = 0; x < tw; ++x) {
+                if (x % 16 == 0) band = rng() % 3;
+                row[x] = biased_pixel(rng);
+                if (banded && band < 2) row[x] = (row[x] & 0x00FFFFFFu) | (band == 0 ? 0 : 0xFF000000u);
+            }
         }
         t->UnlockRect(0);
         // Origins off every edge, so rows are clipped.
-        const float x = float(int(rng() % 80) - 10), y = float(int(rng() % 50) - 8);
+        float x = float(int(rng() % 80) - 10), y = float(int(rng() % 50) - 8);
+        if (cover) x = y = 0;
         const float u0 = float(rng() % 2) / float(tw), v0 = float(rng() % 2) / float(th);
         const float u1 = u0 + float(w) / float(tw), v1 = v0 + float(h) / float(th);
         // White and opaque vertex colours take rows of their own.
@@ -108,6 +123,15 @@ TEST(SoftRows, FastRowsEqualTheReferenceByteForByte) {
             ASSERT_EQ(reference.pixels, draw_scene(seed, soft::RowPath::kAvx2).pixels) << "AVX2, seed " << seed;
         }
     }
+    soft::limit_row_path(soft::RowPath::kAvx2);
+}
+
+TEST(SoftRows, AWaitingClearGivesWhatAnImmediateOneGives) {
+    const uint32_t first = std::random_device{}();
+    for (uint32_t seed = first; seed < first + 40; ++seed)
+        for (soft::RowPath path : {soft::RowPath::kReference, soft::RowPath::kAvx2})
+            ASSERT_EQ(draw_scene(seed, path, true).pixels, draw_scene(seed, path).pixels)
+                << "seed " << seed << ", path " << int(path);
     soft::limit_row_path(soft::RowPath::kAvx2);
 }
 

@@ -91,6 +91,8 @@ void draw_triangle(const DrawState& state, const Texture* texture, dx::Transform
     uint32_t alpha_or = 0;
     const FastRow fast = texture && flat && !linear ? fast_row(state, a.diffuse, texture->opaque, alpha_or) : nullptr;
 
+    // States whose output does not depend on the destination let a pending fill skip what they cover.
+    const bool overwrites = !state.blend || state.dest_blend == dx::kBlendZero;
     for (int64_t py = y_first; py <= y_last; ++py) {
         int64_t left = 0, right = width - 1;
         const int64_t y = py * kSubpixel;
@@ -106,7 +108,8 @@ void draw_triangle(const DrawState& state, const Texture* texture, dx::Transform
         }
         if (left > right) continue;
         const int n = int(right - left + 1);
-        uint32_t* dst = target.row(int(py)) + left;
+        uint32_t* dst =
+            (overwrites ? target.row_to_overwrite(int(py), int(left), int(right + 1)) : target.row(int(py))) + left;
         const double sx = double(left), sy = double(py), ex = double(right);
         const double s_left = s_plane.at(sx, sy, x0, y0), t_left = t_plane.at(sx, sy, x0, y0);
         const double s_right = s_plane.at(ex, sy, x0, y0), t_right = t_plane.at(ex, sy, x0, y0);

@@ -6,11 +6,10 @@
 namespace host::device::soft {
 namespace {
 
-// round(x / 255) in each 16-bit lane, for x up to 255 * 255: (x + 128 + ((x + 128) >> 8)) >> 8,
-// the same value as the reference's (x + 127) / 255.
+// round(x / 255) in each 16-bit lane, for x up to 255 * 255: with y = x + 128, (y * 257) >> 16,
+// which is (y + (y >> 8)) >> 8, the same value as the reference's (x + 127) / 255.
 inline __m128i div255(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Two pixels widened to 16-bit lanes (blue, green, red, alpha, blue, ...).
@@ -43,9 +42,22 @@ void Row<kColor, kAlpha, kOver>::run(uint32_t* dst, const uint32_t* src, int n, 
     const __m128i d = _mm_unpacklo_epi8(_mm_set1_epi32(int(diffuse)), zero);
     const __m128i color_lanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     const __m128i alpha_or4 = _mm_set1_epi32(int(alpha_or));
+    const __m128i alpha_mask = _mm_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i t = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), alpha_or4);
+        if constexpr (kOver && kAlpha != Source::kDiffuse) {
+            // A texel alpha of 0 makes the stage alpha 0, which leaves the destination as it is:
+            // round(d * 255 / 255) = d.
+            const __m128i ta = _mm_and_si128(t, alpha_mask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(ta, zero)) == 0xFFFF) continue;
+            // Opaque texels taken as they are replace the destination: round(t * 255 / 255) = t.
+            if constexpr (kColor == Source::kTexture && kAlpha == Source::kTexture)
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(ta, alpha_mask)) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), t);
+                    continue;
+                }
+        }
         const __m128i old = kOver ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)) : zero;
         const __m128i lo = shade_two<kColor, kAlpha, kOver>(_mm_unpacklo_epi8(t, zero), d,
                                                             _mm_unpacklo_epi8(old, zero), color_lanes);

@@ -16,6 +16,12 @@ public:
     void upload(SurfaceObject&) override {}
 
     void fill(SurfaceObject& target, const std::vector<dx::Rect>& rects, uint32_t argb) override {
+        // The whole target is filled when next read, and only where no opaque draw has covered it.
+        if (rects.size() == 1 && rects[0].left == 0 && rects[0].top == 0 && rects[0].right == target.width() &&
+            rects[0].bottom == target.height()) {
+            target.fill_later(argb);
+            return;
+        }
         for (const dx::Rect& r : rects)
             for (int y = r.top; y < r.bottom; ++y) std::fill(target.row(y) + r.left, target.row(y) + r.right, argb);
     }
@@ -31,8 +37,8 @@ public:
         const int sw = from.right - from.left, sh = from.bottom - from.top;
         const int dw = to.right - to.left, dh = to.bottom - to.top;
         // The source rectangle as a texture of its own, clamped at its edges.
-        const Texture texture{source.row(from.top) + from.left, sw, sh, source.width(),
-                              source.desc().format == dx::kFormatX8R8G8B8, dx::kAddressClamp, dx::kAddressClamp};
+        const uint32_t* first = source.pixels() + size_t(from.top) * size_t(source.width()) + size_t(from.left);
+        const Texture texture{first, sw, sh, source.width(), source.desc().format == dx::kFormatX8R8G8B8, dx::kAddressClamp, dx::kAddressClamp};
         // Source and destination are different surfaces (the device refuses one surface for both).
         for (int y = 0; y < dh; ++y) {
             uint32_t* out = dest.row(to.top + y) + to.left;
