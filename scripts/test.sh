@@ -31,13 +31,15 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 build sanitize RelWithDebInfo -DVK_SANITIZE=ON -DVK_BENCH=OFF
 run_tests sanitize
 
-# ThreadSanitizer: the tests of the threaded code (the movie player's streaming thread) get their
-# own GCC build, narrowed with -DVK_TEST_DIRS to those tests' folders so that it stays small.
-tsan=(-DVK_BENCH=OFF -DVK_TEST_DIRS=cinevane "-DCMAKE_CXX_FLAGS=-fsanitize=thread" "-DCMAKE_C_FLAGS=-fsanitize=thread"
+# ThreadSanitizer: the tests of the threaded code (the movie player's streaming thread and its sound,
+# the live player's speakers) get their own GCC build, narrowed with -DVK_TEST_DIRS to those tests'
+# folders and to their targets so that it stays small; the folders' other tests are not built.
+tsan=(-DVK_BENCH=OFF "-DVK_TEST_DIRS=cinevane;tools" "-DCMAKE_CXX_FLAGS=-fsanitize=thread" "-DCMAKE_C_FLAGS=-fsanitize=thread"
       "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread")
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tsan[@]}" >/dev/null
-cmake --build "$root/build/tsan" -j "$jobs" --target cinevane_test cinevane_library_test
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/cinevane/tsan_suppressions.txt run_tests tsan
+cmake --build "$root/build/tsan" -j "$jobs" --target cinevane_test cinevane_library_test vesper_play_audio_sink_test
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/cinevane/tsan_suppressions.txt \
+  run_tests tsan -E _NOT_BUILT
 
 build fuzz Release -DVK_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 run_tests fuzz -L fuzz
