@@ -382,7 +382,10 @@ void Runner::call(const Scene& scene, const Statement& s) {
 
 std::string Runner::path_name(const Argument& variable) {
     std::string name = (variable.kind == Argument::Kind::kStructVariable ? "%" : "@") + variable.text;
-    for (int64_t index : variable.path) name += "." + std::to_string(index);
+    for (int64_t index : variable.path) {
+        name += '.';
+        name += std::to_string(index);
+    }
     return name;
 }
 
@@ -481,7 +484,10 @@ void Runner::expect(const Scene& scene, const Statement& s) {
                                                                       static_cast<int32_t>(e.integer);
         if (!equal) {
             std::string where = name;
-            for (int64_t index : s.variable.path) where += "." + std::to_string(index);
+            for (int64_t index : s.variable.path) {
+                where += '.';
+                where += std::to_string(index);
+            }
             fail_check(scene, s.line, "!expect " + where + " is " + show(seen) + ", expected " + show(e));
         }
         return;

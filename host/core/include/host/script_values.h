@@ -47,7 +47,9 @@ class ScriptString : public ScriptValue<IString> {
 public:
     explicit ScriptString(std::string text = {}) : text_(std::move(text)) {}
     const char* Get() override { return text_.c_str(); }
-    void Set(const char* text) override { text_ = text ? text : ""; }
+    // Out of line: GCC 12 at -O3 reports a false overlap (-Wrestrict) in the string copy once the
+    // call is inlined into a caller that passes a literal.
+    void Set(const char* text) override;
     const std::string& text() const { return text_; }
 
 private:
