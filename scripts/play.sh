@@ -20,8 +20,8 @@ cmake --build "$root/build/normal" -j "$(nproc)" --target vesper-play make-demo-
 "$root/build/normal/bin/make-demo-assets" "$root/build/demo-assets" >/dev/null
 window=--window
 case " $* " in *" --window=auto "*) window= ;; esac
-# The demo's text scene is written in the code page of its fonts.
+# The demo's text and adventure scenes are written in the code page of their fonts.
 codepage=()
-[ "$(basename "$scene")" = text.scene ] && codepage=(--codepage 936)
+case "$(basename "$scene")" in text.scene|adv.scene) codepage=(--codepage 936) ;; esac
 exec "$root/build/normal/bin/vesper-play" "$scene" $window "${codepage[@]}" \
   --assets "$root/build/demo-assets" --out "$root/build/play-out" "$@"
