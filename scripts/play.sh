@@ -23,8 +23,11 @@ case " $* " in *" --window=auto "*) window= ;; esac
 # The demo's text and adventure scenes are written in the code page of their fonts.
 codepage=()
 case "$(basename "$scene")" in text.scene|adv.scene) codepage=(--codepage 936) ;; esac
-# Run from the assets folder: a movie's path is relative to the current folder, as a game's is.
-scene=$(realpath "$scene")
-cd "$root/build/demo-assets"
+# The movie scene runs from the assets folder: a movie's path is relative to the current folder,
+# as a game's is.
+if [ "$(basename "$scene")" = movie.scene ]; then
+  scene=$(realpath "$scene")
+  cd "$root/build/demo-assets"
+fi
 exec "$root/build/normal/bin/vesper-play" "$scene" $window "${codepage[@]}" \
   --assets "$root/build/demo-assets" --out "$root/build/play-out" "$@"
