@@ -1,9 +1,9 @@
 #include "rows.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/environment.h"
 #include "rows_detail.h"
 
 namespace host::device::soft {
@@ -47,8 +47,7 @@ void limit_row_path(RowPath path) { widest.store(int(path)); }
 RowPath row_path_limit() {
     int v = widest.load();
     if (v < 0) {
-        const char* env = std::getenv("VK_GRAPH_REFERENCE");
-        v = int(env && std::strcmp(env, "1") == 0 ? RowPath::kReference : RowPath::kAvx2);
+        v = int(platform::environment_switch("VK_GRAPH_REFERENCE") ? RowPath::kReference : RowPath::kAvx2);
         widest.store(v);
     }
     return RowPath(v);
