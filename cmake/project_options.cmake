@@ -19,6 +19,18 @@ if(VK_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# vk_compile_only_in_fuzz_build(): the fuzz build compiles the tests and benchmarks for clang's
+# warnings and never runs them, so their folders drop the fuzzers' instrumentation, which would
+# double their compile time for nothing. They still link the sanitizers' runtime, which the
+# instrumented libraries need.
+function(vk_compile_only_in_fuzz_build)
+  if(VK_FUZZ)
+    get_property(options DIRECTORY PROPERTY COMPILE_OPTIONS)
+    list(REMOVE_ITEM options ${VK_FUZZ_FLAGS})
+    set_property(DIRECTORY PROPERTY COMPILE_OPTIONS ${options})
+  endif()
+endfunction()
+
 # The engine's own messages are Shift-JIS bytes: the plug-ins' literals are encoded as CP932 by the
 # compiler. clang only encodes UTF-8, so the fuzz build leaves the literals as they are.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -5,7 +5,8 @@
 #             bytes are checked here; only GCC encodes the plug-ins' literals as CP932.
 #   sanitize  GCC with AddressSanitizer + UndefinedBehaviorSanitizer: every test; a leak or UB fails.
 #   fuzz      clang, Release: compiles every target (clang's warnings, -Werror), runs only the
-#             libFuzzer targets, each for a short time from its seeds.
+#             libFuzzer targets, each for a short time from its seeds. Only the code the fuzzers
+#             reach is instrumented; the tests and benchmarks are compiled plain.
 # Any failure stops the script with a non-zero status.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,9 +27,13 @@ run_tests() {  # run_tests <dir> [ctest args...]
 build normal Release
 run_tests normal
 
+# The sanitizer builds optimize at -O1 with line tables only (-g1): reports still name their lines,
+# and the builds take half the time they would at -O2 with full debug information.
+checked=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-build sanitize RelWithDebInfo -DVK_SANITIZE=ON -DVK_BENCH=OFF
+build sanitize RelWithDebInfo -DVK_SANITIZE=ON -DVK_BENCH=OFF "${checked[@]}"
 run_tests sanitize
 
 # ThreadSanitizer: the tests of the threaded code (the movie player's streaming thread and its sound,
@@ -36,7 +41,7 @@ run_tests sanitize
 # folders and to their targets so that it stays small; the folders' other tests are not built.
 tsan=(-DVK_BENCH=OFF "-DVK_TEST_DIRS=cinevane;tools" "-DCMAKE_CXX_FLAGS=-fsanitize=thread" "-DCMAKE_C_FLAGS=-fsanitize=thread"
       "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread")
-cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tsan[@]}" >/dev/null
+cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${checked[@]}" "${tsan[@]}" >/dev/null
 cmake --build "$root/build/tsan" -j "$jobs" --target cinevane_test cinevane_library_test vesper_play_audio_sink_test
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/cinevane/tsan_suppressions.txt \
   run_tests tsan -E _NOT_BUILT
