@@ -8,6 +8,16 @@
 //   x_ffmpeg, x_ffmpeg_cpu the player's wall and processor time per movie over FFmpeg alone's,
 //                          measured in the same iterations (the target: at most 1.2 in both)
 // and the copy of one picture into the sprite alone, reference row beside the fast one.
+//
+// How the two are made comparable: each benchmark plays the movie once untimed before it measures,
+// so that what a process pays only once (binding FFmpeg's symbols, its decoder tables, the heap's
+// growth) falls on neither side, rather than on whichever runs first. The player's benchmark runs
+// FFmpeg alone on the same file right after each of its own plays and divides the two, so that
+// both meet the same load from the rest of the machine; timed in benchmarks of their own, seconds
+// apart on a shared machine, the two met different loads and the ratio swung by half from run to
+// run. Every play still decodes, converts and frees everything, on both sides.
+// The CPU column is the benchmark thread's alone (for the player it also holds FFmpeg's runs); the
+// counters above are the figures.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -119,6 +129,10 @@ int64_t ffmpeg_alone(std::vector<uint8_t>& rows) {
     avformat_find_stream_info(format, nullptr);
     const AVCodec* codec = nullptr;
     const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (index < 0) {
+        avformat_close_input(&format);
+        return 0;
+    }
     AVCodecContext* decoder = avcodec_alloc_context3(codec);
     avcodec_parameters_to_context(decoder, format->streams[index]->codecpar);
     decoder->thread_count = 0;
@@ -192,13 +206,8 @@ private:
     cinevane::CDrawPlugin plugin_;
 };
 
-// Both benchmarks play the movie once untimed before measuring: what a process pays only the first
-// time (binding FFmpeg's symbols, its decoder tables, the heap's growth) would otherwise fall on
-// whichever side runs first.
-
-// The player's figures, and its time per movie over FFmpeg alone's on the same file (x_ffmpeg wall,
-// x_ffmpeg_cpu processor), the two played one after the other in every iteration so that both
-// meet the same load on the machine. The iteration's time is the player's alone.
+// The player's figures, and its time per movie over FFmpeg alone's on the same file, the two played
+// one after the other in every iteration. The iteration's time is the player's alone.
 void BM_PlayerIntoSprite(benchmark::State& state) {
     if (movie_path().empty()) return state.SkipWithError("could not write the movie");
     PlayerRig rig;
