@@ -264,7 +264,7 @@ BENCHMARK(BM_PictureCopy)
     ->Arg(static_cast<int>(cinevane::PicturePath::kReference))
     ->Arg(static_cast<int>(cinevane::PicturePath::kAvx2))
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayerIntoSprite)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
-BENCHMARK(BM_FfmpegAlone)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_PlayerIntoSprite)->Unit(benchmark::kMillisecond)->Iterations(12)->UseManualTime();
+BENCHMARK(BM_FfmpegAlone)->Unit(benchmark::kMillisecond)->Iterations(12)->UseRealTime();
 
 }  // namespace
