@@ -5,8 +5,9 @@
 //   frames_per_cpu_second  pictures a second of the process's processor time, all threads summed:
 //                          at or above 30, one core keeps up with a 30 frames a second movie
 //   realtime_on_one_core   frames_per_cpu_second / 30
-//   x_ffmpeg, x_ffmpeg_cpu the player's wall and processor time per movie over FFmpeg alone's,
-//                          measured in the same iterations (the target: at most 1.2 in both)
+//   x_ffmpeg, x_ffmpeg_cpu the player's wall and processor time per movie over FFmpeg alone's on
+//                          the same file right after it, the median over the iterations (the
+//                          target: at most 1.2 in both)
 // and the copy of one picture into the sprite alone, reference row beside the fast one.
 //
 // How the two are made comparable: each benchmark plays the movie once untimed before it measures,
@@ -15,13 +16,16 @@
 // FFmpeg alone on the same file right after each of its own plays and divides the two, so that
 // both meet the same load from the rest of the machine; timed in benchmarks of their own, seconds
 // apart on a shared machine, the two met different loads and the ratio swung by half from run to
-// run. Every play still decodes, converts and frees everything, on both sides.
+// run. The median of those pairs is printed, so that a burst of load on the machine during one
+// play does not decide the figure; a player slower in every play still shows in it. Every play
+// still decodes, converts and frees everything, on both sides.
 // The CPU column is the benchmark thread's alone (for the player it also holds FFmpeg's runs); the
 // counters above are the figures.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -109,6 +113,14 @@ struct Cost {
         return *this;
     }
 };
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    if (values.size() % 2 != 0) return *middle;
+    return (*middle + *std::max_element(values.begin(), middle)) / 2;
+}
 
 template <class Work>
 Cost measure(Work&& work) {
@@ -213,7 +225,8 @@ void BM_PlayerIntoSprite(benchmark::State& state) {
     PlayerRig rig;
     std::vector<uint8_t> rows = ffmpeg_rows();
     if (rig.play() < 0 || ffmpeg_alone(rows) != kFrames) return state.SkipWithError("the movie did not play");
-    Cost player, ffmpeg;
+    Cost player;
+    std::vector<double> x_wall, x_cpu;
     int64_t drawn = 0;
     for (auto _ : state) {
         int delivered = 0;
@@ -221,13 +234,15 @@ void BM_PlayerIntoSprite(benchmark::State& state) {
         if (delivered < 0) return state.SkipWithError("the movie did not play");
         drawn += delivered;
         player += one;
-        ffmpeg += measure([&] { ffmpeg_alone(rows); });
+        const Cost alone = measure([&] { ffmpeg_alone(rows); });
+        x_wall.push_back(one.wall / alone.wall);
+        x_cpu.push_back(one.cpu / alone.cpu);
         state.SetIterationTime(one.wall);
     }
     set_counters(state, static_cast<int64_t>(state.iterations()) * kFrames, player.cpu);
     state.counters["drawn_per_run"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
-    state.counters["x_ffmpeg"] = player.wall / ffmpeg.wall;
-    state.counters["x_ffmpeg_cpu"] = player.cpu / ffmpeg.cpu;
+    state.counters["x_ffmpeg"] = median(x_wall);
+    state.counters["x_ffmpeg_cpu"] = median(x_cpu);
 }
 
 void BM_FfmpegAlone(benchmark::State& state) {
