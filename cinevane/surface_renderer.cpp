@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "cinevane/frame_copy.h"
 
@@ -86,7 +87,8 @@ FrameBytes CSurfaceRenderer::take_bytes() {
     std::lock_guard<std::mutex> lock(mutex_);
     frame_size_ = 0;
     new_frame_ = false;
-    return std::move(frames_);
+    // Emptied, capacity included: a moved-from FrameBytes would still claim the buffers it gave away.
+    return std::exchange(frames_, FrameBytes{});
 }
 
 }  // namespace cinevane

@@ -150,6 +150,11 @@ TEST(SurfaceRenderer, ReusesRecycledBuffersThePictureFits) {
     EXPECT_EQ(bytes.buffers[0].get(), kept[0]);
     EXPECT_EQ(bytes.buffers[1].get(), kept[1]);
     EXPECT_EQ(bytes.capacity, picture.size());
+    // A renderer that gave its buffers away takes a picture format again with buffers of its own.
+    ASSERT_TRUE(smaller.set_media_type(rgb24(8, 8)));
+    smaller.render_sample(copying(small_picture, small_picture.size()));
+    EXPECT_TRUE(smaller.draw_into(surface));
+    EXPECT_EQ(pixel(surface, 0, 0), gradient(0, 0));
 
     CSurfaceRenderer larger(std::move(bytes));
     ASSERT_TRUE(larger.set_media_type(rgb24(64, 16)));
