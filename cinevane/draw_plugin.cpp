@@ -15,8 +15,8 @@ namespace cinevane {
 namespace {
 
 constexpr size_t kMaxPathUnits = 260;  // UTF-16 units, terminator included
-// A frame buffer kept between movies up to a 1920 × 1080 picture and a little more; a larger one is
-// freed with its movie rather than held while no movie plays.
+// Frame buffers kept between movies up to a 1920 × 1080 picture and a little more each; larger ones
+// are freed with their movie rather than held while no movie plays.
 constexpr size_t kMaxSpareFrameBytes = size_t{8} << 20;
 
 }  // namespace

@@ -49,7 +49,7 @@ private:
     bool has_media_control_ = false;
     bool has_basic_audio_ = false;
     std::unique_ptr<CSurfaceRenderer> renderer_;
-    FrameBytes spare_frame_;  // the last movie's frame buffer, for the next one
+    FrameBytes spare_frame_;  // the last movie's frame buffers, for the next one
     IVolumeValancer* m_pIVolumeValancer = nullptr;  // borrowed from the host, kept across movies
     int inner_volume_ = 100;  // percent
     int last_volume_ = -1;    // the effective volume last applied; -1: none yet

@@ -2,13 +2,15 @@
 
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "cinevane/frame_copy.h"
 
 namespace cinevane {
 namespace {
 
-// A frame larger than this is refused rather than allocated: 4096 × 4096 pictures and a little more.
+// A frame larger than this is refused rather than allocated (twice, as there are two buffers):
+// 4096 × 4096 pictures and a little more.
 constexpr int64_t kMaxFrameBytes = int64_t{64} << 20;
 
 }  // namespace
@@ -26,13 +28,18 @@ bool CSurfaceRenderer::set_media_type(const platform::VideoMediaType& type) {
     const int64_t stride = platform::rgb24_stride(type.width);
     const size_t size = static_cast<size_t>(stride * type.height);
     std::lock_guard<std::mutex> lock(mutex_);
-    // Not cleared: nothing is read from the buffer before a whole picture was written into it.
-    if (frame_.capacity < size) {
-        frame_ = {};
+    // Not cleared: nothing is read from a buffer before a whole picture was written into it.
+    if (frames_.capacity < size) {
+        frames_ = {};
         frame_size_ = 0;
-        frame_.data.reset(new (std::nothrow) uint8_t[size]);
-        if (!frame_.data) return false;
-        frame_.capacity = size;
+        for (auto& buffer : frames_.buffers) {
+            buffer.reset(new (std::nothrow) uint8_t[size]);
+            if (!buffer) {
+                frames_ = {};
+                return false;
+            }
+        }
+        frames_.capacity = size;
     }
     frame_size_ = size;
     new_frame_ = false;
@@ -43,10 +50,20 @@ bool CSurfaceRenderer::set_media_type(const platform::VideoMediaType& type) {
 }
 
 void CSurfaceRenderer::render_sample(const platform::SampleWriter& write) {
+    uint8_t* unshown = nullptr;
+    size_t size = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (frame_size_ == 0) return;  // no format yet: nothing to write into
+        unshown = frames_.buffers[1 - shown_].get();
+        size = frame_size_;
+    }
+    // Only this thread swaps the buffers, so the unshown one stays its own until it does, while Draw
+    // copies from the shown one.
+    if (!write(unshown, size)) return;  // a part of a picture is never shown
     std::lock_guard<std::mutex> lock(mutex_);
-    if (frame_size_ == 0) return;  // no format yet: nothing to write into
-    // A writer that fails may have left part of a picture behind, so whatever was pending goes too.
-    new_frame_ = write(frame_.data.get(), frame_size_);
+    shown_ = 1 - shown_;
+    new_frame_ = true;
 }
 
 void CSurfaceRenderer::end_of_stream() { ended_.store(true); }
@@ -60,7 +77,7 @@ bool CSurfaceRenderer::draw_into(ISurface& surface) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (frame_size_ == 0 || !surface_fits(surface, width_, height_)) return false;
     if (!new_frame_) return true;  // the surface keeps the picture it has
-    copy_picture(frame_.data.get(), stride_, width_, height_, surface);
+    copy_picture(frames_.buffers[shown_].get(), stride_, width_, height_, surface);
     new_frame_ = false;
     if (frames_delivered_ < std::numeric_limits<int>::max()) ++frames_delivered_;
     return true;
@@ -70,7 +87,8 @@ FrameBytes CSurfaceRenderer::take_bytes() {
     std::lock_guard<std::mutex> lock(mutex_);
     frame_size_ = 0;
     new_frame_ = false;
-    return std::move(frame_);
+    // Emptied, capacity included: a moved-from FrameBytes would still claim the buffers it gave away.
+    return std::exchange(frames_, FrameBytes{});
 }
 
 }  // namespace cinevane

@@ -1,8 +1,11 @@
 #pragma once
 // The video renderer: takes the pipeline's 24-bit pictures on the streaming thread and keeps the
-// newest one until the script thread draws it into a sprite. The picture and its new-picture flag
-// are the one datum both threads touch; a lock covers the copy in and the copy out, so a surface
-// never receives half of one picture and half of the next.
+// newest one until the script thread draws it into a sprite. It has two frame buffers: the shown
+// one, which Draw copies from under the lock, and the other, which belongs to the streaming thread
+// while it writes the next picture without the lock; a whole picture is handed over by swapping the
+// two under the lock. So a surface never receives half of one picture and half of the next, Draw
+// never waits for a conversion and the stream never waits for a copy into a sprite.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -15,23 +18,24 @@ namespace cinevane {
 
 inline constexpr const char* kRendererName = "SurfaceRenderer";
 
-// The bytes of a frame buffer, handed from one renderer to the next: a buffer of megabytes freed
-// and allocated again would be faulted in page by page for every movie.
+// The bytes of the two frame buffers, handed from one renderer to the next: buffers of megabytes
+// freed and allocated again would be faulted in page by page for every movie.
 struct FrameBytes {
-    std::unique_ptr<uint8_t[]> data;
-    size_t capacity = 0;
+    std::array<std::unique_ptr<uint8_t[]>, 2> buffers;
+    size_t capacity = 0;  // bytes of each buffer
 };
 
 class CSurfaceRenderer : public platform::VideoRenderer {
 public:
-    // `recycled`: a buffer of an earlier renderer, used when the picture fits in it.
-    explicit CSurfaceRenderer(FrameBytes recycled = {}) : frame_(std::move(recycled)) {}
+    // `recycled`: the buffers of an earlier renderer, used when the picture fits in them.
+    explicit CSurfaceRenderer(FrameBytes recycled = {}) : frames_(std::move(recycled)) {}
 
     // Uncompressed 24-bit RGB video with bottom-up rows, and a size whose frame fits in memory.
     bool check_media_type(const platform::VideoMediaType& type) override;
     bool set_media_type(const platform::VideoMediaType& type) override;
-    // The picture is written into the frame buffer under the lock, so Draw waits at most for one
-    // picture's conversion and never sees half of one.
+    // Comes from one streaming thread at a time. The picture is written into the buffer that is not
+    // shown and becomes the pending one only once it is whole; a writer that fails leaves the
+    // picture pending before it as it was.
     void render_sample(const platform::SampleWriter& write) override;
     void end_of_stream() override;
 
@@ -43,7 +47,7 @@ public:
 
     bool ended() const { return ended_.load(); }
     int frames_delivered() const { return frames_delivered_; }  // script thread only
-    // The frame buffer, for the next renderer; once the stream is stopped and nothing writes.
+    // The frame buffers, for the next renderer; once the stream is stopped and nothing writes.
     FrameBytes take_bytes();
     int width() const { return width_; }
     int height() const { return height_; }
@@ -54,9 +58,10 @@ private:
     int64_t stride_ = 0;
 
     std::mutex mutex_;
-    FrameBytes frame_;       // at least frame_size_ bytes
-    size_t frame_size_ = 0;  // stride × height bytes, bottom-up; 0 until a format is set
-    bool new_frame_ = false;
+    FrameBytes frames_;       // each at least frame_size_ bytes
+    size_t frame_size_ = 0;   // stride × height bytes, bottom-up; 0 until a format is set
+    int shown_ = 0;           // the buffer Draw copies from; the other is the streaming thread's
+    bool new_frame_ = false;  // the shown buffer holds a picture not yet drawn
 
     int frames_delivered_ = 0;
     std::atomic<bool> ended_{false};

@@ -94,13 +94,13 @@ TEST(SurfaceRenderer, CopiesPaddedBottomUpRowsTopDownWithOpaqueAlpha) {
         EXPECT_FALSE(renderer.has_new_frame());
         renderer.render_sample(copying(picture, picture.size()));
         EXPECT_TRUE(renderer.has_new_frame());
-        // A writer that fails after a good picture may have damaged it: nothing is pending then.
+        // A writer that fails after a good picture scribbles only on the buffer it was lent: the
+        // good picture stays pending and whole.
         renderer.render_sample([](uint8_t* frame, size_t) {
             frame[0] ^= 0xFF;
             return false;
         });
-        EXPECT_FALSE(renderer.has_new_frame());
-        renderer.render_sample(copying(picture, picture.size()));
+        EXPECT_TRUE(renderer.has_new_frame());
 
         Sprites sprites;
         host::Surface& surface = sprites.make(1, width + 2, height + 1);
@@ -122,16 +122,17 @@ TEST(SurfaceRenderer, CopiesPaddedBottomUpRowsTopDownWithOpaqueAlpha) {
     }
 }
 
-// A frame buffer handed on from an earlier renderer is used when the picture fits in it; a new
-// renderer never shows what the buffer held before.
-TEST(SurfaceRenderer, ReusesARecycledBufferThePictureFits) {
+// Frame buffers handed on from an earlier renderer are used when the picture fits in them; a new
+// renderer never shows what the buffers held before.
+TEST(SurfaceRenderer, ReusesRecycledBuffersThePictureFits) {
     CSurfaceRenderer first;
     ASSERT_TRUE(first.set_media_type(rgb24(32, 16)));
     std::vector<uint8_t> picture = bottom_up_picture(32, 16, gradient);
     first.render_sample(copying(picture, picture.size()));
     cinevane::FrameBytes bytes = first.take_bytes();
     EXPECT_FALSE(first.has_new_frame());
-    const uint8_t* kept = bytes.data.get();
+    const uint8_t* kept[2] = {bytes.buffers[0].get(), bytes.buffers[1].get()};
+    ASSERT_TRUE(kept[0] && kept[1] && kept[0] != kept[1]);
     ASSERT_EQ(bytes.capacity, picture.size());
 
     CSurfaceRenderer smaller(std::move(bytes));
@@ -146,12 +147,63 @@ TEST(SurfaceRenderer, ReusesARecycledBufferThePictureFits) {
     std::vector<uint8_t> small_picture = bottom_up_picture(8, 8, gradient);
     smaller.render_sample(copying(small_picture, small_picture.size()));
     bytes = smaller.take_bytes();
-    EXPECT_EQ(bytes.data.get(), kept);
+    EXPECT_EQ(bytes.buffers[0].get(), kept[0]);
+    EXPECT_EQ(bytes.buffers[1].get(), kept[1]);
     EXPECT_EQ(bytes.capacity, picture.size());
+    // A renderer that gave its buffers away takes a picture format again with buffers of its own.
+    ASSERT_TRUE(smaller.set_media_type(rgb24(8, 8)));
+    smaller.render_sample(copying(small_picture, small_picture.size()));
+    EXPECT_TRUE(smaller.draw_into(surface));
+    EXPECT_EQ(pixel(surface, 0, 0), gradient(0, 0));
 
     CSurfaceRenderer larger(std::move(bytes));
     ASSERT_TRUE(larger.set_media_type(rgb24(64, 16)));
     EXPECT_GE(larger.take_bytes().capacity, static_cast<size_t>(platform::rgb24_stride(64) * 16));
+}
+
+// Pictures that arrive while nothing draws replace one another, and a writer that fails neither
+// replaces nor damages the pending picture, whichever of the two buffers it was lent. Each step
+// writes pictures of one byte value (0x99 from a writer that fails after scribbling), then draws.
+TEST(SurfaceRenderer, HandsOverTheNewestWholePicture) {
+    const int width = 5, height = 3;
+    CSurfaceRenderer renderer;
+    ASSERT_TRUE(renderer.set_media_type(rgb24(width, height)));
+    Sprites sprites;
+    host::Surface& surface = sprites.make(1, width, height);
+    constexpr int kFails = -1;
+    struct Step {
+        std::vector<int> writes;  // a byte value, or kFails
+        int drawn;                // the byte value the sprite shows afterwards
+        bool fresh;               // whether that picture was pending
+    };
+    const Step steps[] = {
+        {{1, 2, 3}, 3, true},
+        {{kFails}, 3, false},
+        {{4, kFails}, 4, true},
+        {{kFails, 5, kFails, kFails}, 5, true},
+        {{6, 7, kFails}, 7, true},
+        {{kFails, kFails}, 7, false},
+        {{8}, 8, true},
+    };
+    int delivered = 0;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        for (int value : steps[i].writes) {
+            renderer.render_sample([value](uint8_t* frame, size_t size) {
+                std::memset(frame, value == kFails ? 0x99 : value, size);
+                return value != kFails;
+            });
+        }
+        EXPECT_EQ(renderer.has_new_frame(), steps[i].fresh);
+        ASSERT_TRUE(renderer.draw_into(surface));
+        if (steps[i].fresh) ++delivered;
+        EXPECT_EQ(renderer.frames_delivered(), delivered);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const auto v = static_cast<uint8_t>(steps[i].drawn);
+                ASSERT_EQ(pixel(surface, x, y), (Bgr{v, v, v})) << x << "," << y;
+            }
+    }
 }
 
 // A surface the picture does not fit leaves the picture pending, for a later draw into one it fits.
