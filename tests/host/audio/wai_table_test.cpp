@@ -44,7 +44,7 @@ TEST(WaiTable, ForgedFilesAreRefusedForTheirOwnReason) {
         {"magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, WaiError::kMagicWrong},
         {"no numbers a row", [](std::vector<uint8_t>& b) { put_u32(b, 12, 0); }, WaiError::kColumnsImpossible},
         {"65 numbers a row", [](std::vector<uint8_t>& b) { put_u32(b, 12, 65); }, WaiError::kColumnsImpossible},
-        {"last row cut", [](std::vector<uint8_t>& b) { b.resize(b.size() - 4); }, WaiError::kSizeMismatch},
+        {"last row cut", [](std::vector<uint8_t>& b) { b.erase(b.end() - 4, b.end()); }, WaiError::kSizeMismatch},
         {"bytes after the rows", [](std::vector<uint8_t>& b) { b.push_back(0); }, WaiError::kSizeMismatch},
         {"row count too big", [](std::vector<uint8_t>& b) { put_u32(b, 8, 4); }, WaiError::kSizeMismatch},
         {"counts that wrap 32 bits", [](std::vector<uint8_t>& b) { put_u32(b, 8, 0x40000000u + 3); },
