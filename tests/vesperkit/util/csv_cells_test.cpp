@@ -94,7 +94,8 @@ TEST(CsvCells, AbandonedRowLeavesTheRowsBefore) {
     ASSERT_TRUE(cells.add_cell("f"));
     ASSERT_TRUE(cells.end_row());
     expect_same(cells, {{"a", "b"}, {}, {"f"}}, "after the abandoned row");
-    EXPECT_EQ(cells.text_bytes(), 3u);
+    // Each cell's byte and the byte that ends it.
+    EXPECT_EQ(cells.text_bytes(), 6u);
 
     // An abandoned row that held long cells and crossed the marks of where cells begin leaves no
     // trace in the cells added after it.

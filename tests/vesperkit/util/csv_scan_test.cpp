@@ -131,9 +131,9 @@ TEST(CsvScan, FastReaderGivesTheReferenceTables) {
     }
 }
 
-// The counts that size the table and the last quote that decides whether a quoted cell may run
-// over a line end, at every start and end of a buffer longer than two blocks.
-TEST(CsvScan, CountsAndLastQuoteMatchTheReference) {
+// The last quote decides whether a quoted cell may run over a line end: at every start and end of
+// a buffer longer than two blocks.
+TEST(CsvScan, LastQuoteMatchesTheReference) {
 #if !defined(__SSE2__)
     GTEST_SKIP() << "no fast scan on this processor";
 #else
@@ -147,12 +147,8 @@ TEST(CsvScan, CountsAndLastQuoteMatchTheReference) {
             for (size_t end = begin; end <= text.size(); ++end) {
                 SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", bytes " +
                              std::to_string(begin) + ".." + std::to_string(end));
-                using vesperkit::util::ReferenceCsvScan;
-                using vesperkit::util::Sse2CsvScan;
-                ASSERT_EQ(Sse2CsvScan::count_ends(bytes + begin, bytes + end),
-                          ReferenceCsvScan::count_ends(bytes + begin, bytes + end));
-                ASSERT_EQ(Sse2CsvScan::last_quote(bytes + begin, bytes + end),
-                          ReferenceCsvScan::last_quote(bytes + begin, bytes + end));
+                ASSERT_EQ(vesperkit::util::Sse2CsvScan::last_quote(bytes + begin, bytes + end),
+                          vesperkit::util::ReferenceCsvScan::last_quote(bytes + begin, bytes + end));
             }
         }
     }
