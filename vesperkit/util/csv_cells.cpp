@@ -1,6 +1,9 @@
 #include "vesperkit/util/csv_cells.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vesperkit::util {
 namespace {
@@ -91,28 +94,39 @@ void CsvCells::index_entries(size_t count) {
     for (size_t group = 0; group < count; group += kEntriesPerMark) {
         marks_[group / kEntriesPerMark] = static_cast<uint32_t>(offset);
         const size_t group_end = std::min(count, group + kEntriesPerMark);
+        if (group_end - group == kEntriesPerMark) {
+            if (const std::optional<GroupSums> sums = plain_group(words + group)) {
+                // Rows are few beside cells: only their ends are visited.
+                offset += sums->strides;
+                for (uint32_t ends = sums->row_ends; ends != 0; ends &= ends - 1) {
+                    const size_t e = group + static_cast<size_t>(__builtin_ctz(ends));
+                    widest = std::max(widest, e + 1 - row_first);
+                    if (rows % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(row_first));
+                    ++rows;
+                    row_first = e + 1;
+                }
+                continue;
+            }
+        }
         for (size_t e = group; e < group_end; ++e) {
             const uint16_t word = words[e];
-            size_t stride = word & kStrideMask;
-            if ((word & kRun) || stride == kIrregular) [[unlikely]] {
-                if (word & kRun) {
-                    // Runs begin at a row and never reach past the next indexed one.
-                    if (rows % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(e));
-                    rows += (word & kRunRowsMask) + size_t{1};
-                    widest = std::max<size_t>(widest, 1);
-                    row_first = e + 1;
-                    offset += run_stride(word);
-                    continue;
-                }
-                stride = irregular_[next_irregular++].stride;
+            if (word & kRun) {
+                // Runs begin at a row and never reach past the next indexed one.
+                if (rows % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(e));
+                rows += (word & kRunRowsMask) + size_t{1};
+                widest = std::max<size_t>(widest, 1);
+                row_first = e + 1;
+                offset += run_stride(word);
+                continue;
             }
-            offset += stride;
-            // Within a row the count only grows, so its largest is the row's own.
-            widest = std::max(widest, e + 1 - row_first);
-            const size_t row_end = word >> 15;
-            if ((row_end & (rows % kRowsPerBlock == 0)) != 0) blocks_.push_back(static_cast<uint32_t>(row_first));
-            rows += row_end;
-            row_first = row_end ? e + 1 : row_first;
+            const size_t stride = word & kStrideMask;
+            offset += stride == kIrregular ? irregular_[next_irregular++].stride : stride;
+            if (word & kRowEnd) {
+                widest = std::max(widest, e + 1 - row_first);
+                if (rows % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(row_first));
+                ++rows;
+                row_first = e + 1;
+            }
         }
     }
     row_count_ = rows;
@@ -120,6 +134,38 @@ void CsvCells::index_entries(size_t count) {
     row_begin_ = count;
     row_text_begin_ = text_.size();
     irregular_begin_ = irregular_.size();
+}
+
+std::optional<CsvCells::GroupSums> CsvCells::plain_group(const uint16_t* words) {
+#if defined(__SSE2__)
+    const __m128i stride_mask = _mm_set1_epi16(kStrideMask);
+    const __m128i ones = _mm_set1_epi16(1);
+    // Runs and irregular entries have all of their low 15 bits above the largest stride.
+    const __m128i special_above = _mm_set1_epi16(kMaxStride);
+    __m128i special = _mm_setzero_si128();
+    __m128i sums = _mm_setzero_si128();
+    uint32_t row_ends = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 8 * i));
+        special = _mm_or_si128(special, _mm_cmpgt_epi16(_mm_and_si128(word, _mm_set1_epi16(0x7FFF)), special_above));
+        sums = _mm_add_epi32(sums, _mm_madd_epi16(_mm_and_si128(word, stride_mask), ones));
+        const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(_mm_srai_epi16(word, 15), _mm_setzero_si128())));
+        row_ends |= (ends & 0xFF) << (8 * i);
+    }
+    if (_mm_movemask_epi8(special) != 0) return std::nullopt;
+    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2)));
+    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(2, 3, 0, 1)));
+    return GroupSums{static_cast<size_t>(_mm_cvtsi128_si32(sums)), row_ends};
+#else
+    GroupSums sums{0, 0};
+    for (size_t i = 0; i < kEntriesPerMark; ++i) {
+        const uint16_t word = words[i];
+        if ((word & kRun) || (word & kStrideMask) == kIrregular) return std::nullopt;
+        sums.strides += word & kStrideMask;
+        sums.row_ends |= static_cast<uint32_t>(word >> 15) << i;
+    }
+    return sums;
+#endif
 }
 
 const CsvCells::Irregular& CsvCells::irregular_of(size_t e) const {

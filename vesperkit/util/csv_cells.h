@@ -146,6 +146,13 @@ private:
         size_t run_row = 0;
     };
 
+    // The strides and row ends of kEntriesPerMark entries without runs or irregular ones;
+    // nothing when there is one.
+    struct GroupSums {
+        size_t strides;
+        uint32_t row_ends;
+    };
+    static std::optional<GroupSums> plain_group(const uint16_t* words);
     static size_t run_stride(uint16_t word) {
         return ((word & kRunRowsMask) + size_t{1}) * ((word & kRunCrLf) ? 2 : 1);
     }

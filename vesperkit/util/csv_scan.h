@@ -158,7 +158,7 @@ struct Sse2CsvScan {
                 quotes |= mask_of(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))) << shift;
                 zeros |= mask_of(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())) << shift;
             }
-            const uint64_t in_quotes = prefix_parity(quotes);
+            const uint64_t in_quotes = quotes ? prefix_parity(quotes) : 0;
             ends &= ~in_quotes;
             const uint64_t halts = zeros | (line_feeds & in_quotes);
             if (halts) ends &= (halts & (~halts + 1)) - 1;

@@ -131,6 +131,111 @@ TEST(CsvScan, FastReaderGivesTheReferenceTables) {
     }
 }
 
+// Files that put the table's rarer entries where they meet the fast reader's edges: blank lines
+// begun at every row count around the index blocks, cells around the longest stride an entry word
+// holds, CRs at the very start and end, quoted cells at the marks of where cells begin, a quoted
+// cell over several lines and a zero byte in the middle of long plain stretches. Both scans must
+// give the expected table, cell by cell through the index too.
+TEST(CsvScan, EdgeFilesGiveTheExpectedTables) {
+    const ScanChoice restore;
+    struct Case {
+        std::string name;
+        std::string bytes;
+        vesperkit::util::CsvTable rows;
+    };
+    std::vector<Case> cases;
+    for (const size_t before : {0, 1, 31, 32, 33, 70}) {
+        Case c{"blank lines after " + std::to_string(before) + " rows", "", {}};
+        for (size_t r = 0; r < before; ++r) {
+            c.bytes += "x" + std::to_string(r) + "\n";
+            c.rows.push_back({"x" + std::to_string(r)});
+        }
+        for (const char* line_end : {"\n", "\r\n"}) {
+            for (int r = 0; r < 200; ++r) c.bytes += line_end;
+            c.rows.insert(c.rows.end(), 200, {""});
+            c.bytes += "y,\r\n";
+            c.rows.push_back({"y", ""});
+        }
+        c.bytes += "z";
+        c.rows.push_back({"z"});
+        cases.push_back(c);
+    }
+    for (const size_t length : {16380, 16381, 16382, 16383, 32767, 40000}) {
+        const std::string cell(length, 'L');
+        cases.push_back({"cell of " + std::to_string(length) + " bytes",
+                         "a," + cell + "\r\n" + cell + ",b\n\"" + cell + "\"\r\n" + cell,
+                         {{"a", cell}, {cell, "b"}, {cell}, {cell}}});
+    }
+    cases.push_back({"cr at the start", "\r\n\ra\r\n" + std::string(100, 'p') + "\r", {{""}, {"\ra"}, {std::string(100, 'p') + "\r"}}});
+    cases.push_back({"cr before the end", "a,\r", {{"a", "\r"}}});
+    cases.push_back({"quoted cell with its own cr at the end", "\"q\"\r", {{"q\r"}}});
+    {
+        Case c{"quoted cells at the marks", "", {}};
+        for (int r = 0; r < 5; ++r) {
+            std::vector<std::string> row;
+            for (int i = 0; i < 100; ++i) {
+                const bool quoted = i % 32 == 0 || i % 32 == 31 || i % 32 == 1 || i == 99;
+                c.bytes += quoted ? "\"q,\"\"" + std::to_string(i) + "\"" : std::to_string(i);
+                row.push_back(quoted ? "q,\"" + std::to_string(i) : std::to_string(i));
+                c.bytes += i == 99 ? "\r\n" : ",";
+            }
+            c.rows.push_back(row);
+        }
+        cases.push_back(c);
+    }
+    const std::string plain(150, 'p');
+    cases.push_back({"quoted cell over lines", plain + ",\"a\nb\r\nc\"," + plain + "\n\"d\n" + plain,
+                     {{plain, "a\nb\r\nc", plain}, {"d"}, {plain}}});
+    cases.push_back({"zero byte in plain stretches", plain + "," + plain + std::string(1, '\0') + plain + ",x\n" + plain,
+                     {{plain, plain}, {plain}}});
+
+    for (const bool reference : {true, false}) {
+        for (const Case& c : cases) {
+            const CsvCells cells = parse(c.bytes, reference);
+            const std::string context = c.name + (reference ? ", reference" : ", fast");
+            EXPECT_EQ(cells.to_table(), c.rows) << context;
+            EXPECT_EQ(indexed_rows(cells), c.rows) << context;
+            size_t widest = 0;
+            for (const auto& row : c.rows) widest = std::max(widest, row.size());
+            EXPECT_EQ(cells.widest(), widest) << context;
+        }
+    }
+}
+
+// Blank lines the fast reader keeps as runs still read, change and reshape one cell at a time.
+TEST(CsvScan, BlankRunsChangeAndReshapeLikeOtherRows) {
+    const ScanChoice restore;
+    std::string bytes = "a,b\n";
+    vesperkit::util::CsvTable rows{{"a", "b"}};
+    for (int r = 0; r < 300; ++r) bytes += r < 150 ? "\n" : "\r\n";
+    rows.insert(rows.end(), 300, {""});
+    bytes += "c\n";
+    rows.push_back({"c"});
+    CsvCells cells = parse(bytes, false);
+    // Rows inside runs, at their first and last rows and across index blocks.
+    for (const size_t row : {1, 2, 31, 32, 33, 64, 150, 151, 152, 299, 300}) {
+        const std::string text = "set" + std::to_string(row);
+        ASSERT_TRUE(cells.set(row, 0, text));
+        EXPECT_FALSE(cells.set(row, 1, "no such cell"));
+        rows[row][0] = text;
+        EXPECT_EQ(cells.cell(row, 0).value_or("missing"), text);
+        EXPECT_EQ(cells.row_size(row), 1u);
+    }
+    EXPECT_EQ(cells.to_table(), rows);
+    EXPECT_EQ(indexed_rows(cells), rows);
+    // Saved and read again, the changed table is the same.
+    const std::string saved = vesperkit::util::format_csv(cells);
+    EXPECT_EQ(parse(saved, false).to_table(), rows);
+
+    const auto reshaped = cells.reshaped(rows.size() + 2, 2);
+    ASSERT_TRUE(reshaped.has_value());
+    vesperkit::util::CsvTable expected = rows;
+    for (auto& row : expected) row.resize(2);
+    expected.resize(rows.size() + 2, {"", ""});
+    EXPECT_EQ(reshaped->to_table(), expected);
+    EXPECT_EQ(indexed_rows(*reshaped), expected);
+}
+
 // The last quote decides whether a quoted cell may run over a line end: at every start and end of
 // a buffer longer than two blocks.
 TEST(CsvScan, LastQuoteMatchesTheReference) {
