@@ -98,6 +98,8 @@ void CsvCells::index_entries(size_t count) {
             if (const std::optional<GroupSums> sums = plain_group(words + group)) {
                 // Rows are few beside cells: only their ends are visited.
                 offset += sums->strides;
+                for (uint32_t irregular = sums->irregular; irregular != 0; irregular &= irregular - 1)
+                    offset += irregular_[next_irregular++].stride;
                 for (uint32_t ends = sums->row_ends; ends != 0; ends &= ends - 1) {
                     const size_t e = group + static_cast<size_t>(__builtin_ctz(ends));
                     widest = std::max(widest, e + 1 - row_first);
@@ -138,30 +140,36 @@ void CsvCells::index_entries(size_t count) {
 
 std::optional<CsvCells::GroupSums> CsvCells::plain_group(const uint16_t* words) {
 #if defined(__SSE2__)
-    const __m128i stride_mask = _mm_set1_epi16(kStrideMask);
+    const __m128i low_bits = _mm_set1_epi16(0x7FFF);
+    const __m128i irregular_word = _mm_set1_epi16(kIrregular);
+    const __m128i run = _mm_set1_epi16(kRun);
     const __m128i ones = _mm_set1_epi16(1);
-    // Runs and irregular entries have all of their low 15 bits above the largest stride.
-    const __m128i special_above = _mm_set1_epi16(kMaxStride);
-    __m128i special = _mm_setzero_si128();
+    __m128i runs = _mm_setzero_si128();
     __m128i sums = _mm_setzero_si128();
     uint32_t row_ends = 0;
+    uint32_t irregular = 0;
     for (int i = 0; i < 4; ++i) {
         const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 8 * i));
-        special = _mm_or_si128(special, _mm_cmpgt_epi16(_mm_and_si128(word, _mm_set1_epi16(0x7FFF)), special_above));
-        sums = _mm_add_epi32(sums, _mm_madd_epi16(_mm_and_si128(word, stride_mask), ones));
-        const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(_mm_srai_epi16(word, 15), _mm_setzero_si128())));
+        runs = _mm_or_si128(runs, _mm_cmpeq_epi16(_mm_and_si128(word, run), run));
+        const __m128i is_irregular = _mm_cmpeq_epi16(_mm_and_si128(word, low_bits), irregular_word);
+        // Irregular entries keep their strides in the side list: they count nothing here.
+        const __m128i strides = _mm_andnot_si128(is_irregular, _mm_and_si128(word, _mm_set1_epi16(kStrideMask)));
+        sums = _mm_add_epi32(sums, _mm_madd_epi16(strides, ones));
+        const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(_mm_srai_epi16(word, 15), is_irregular)));
         row_ends |= (ends & 0xFF) << (8 * i);
+        irregular |= (ends >> 8) << (8 * i);
     }
-    if (_mm_movemask_epi8(special) != 0) return std::nullopt;
+    if (_mm_movemask_epi8(runs) != 0) return std::nullopt;
     sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2)));
     sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(2, 3, 0, 1)));
-    return GroupSums{static_cast<size_t>(_mm_cvtsi128_si32(sums)), row_ends};
+    return GroupSums{static_cast<size_t>(_mm_cvtsi128_si32(sums)), row_ends, irregular};
 #else
-    GroupSums sums{0, 0};
+    GroupSums sums{0, 0, 0};
     for (size_t i = 0; i < kEntriesPerMark; ++i) {
         const uint16_t word = words[i];
-        if ((word & kRun) || (word & kStrideMask) == kIrregular) return std::nullopt;
-        sums.strides += word & kStrideMask;
+        if (word & kRun) return std::nullopt;
+        if ((word & kStrideMask) == kIrregular) sums.irregular |= uint32_t{1} << i;
+        else sums.strides += word & kStrideMask;
         sums.row_ends |= static_cast<uint32_t>(word >> 15) << i;
     }
     return sums;

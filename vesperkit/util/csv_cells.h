@@ -146,11 +146,12 @@ private:
         size_t run_row = 0;
     };
 
-    // The strides and row ends of kEntriesPerMark entries without runs or irregular ones;
-    // nothing when there is one.
+    // Of kEntriesPerMark entries without runs: the strides of the regular ones, and which entries
+    // end rows and which are irregular; nothing when there is a run.
     struct GroupSums {
         size_t strides;
         uint32_t row_ends;
+        uint32_t irregular;
     };
     static std::optional<GroupSums> plain_group(const uint16_t* words);
     static size_t run_stride(uint16_t word) {

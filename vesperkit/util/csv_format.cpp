@@ -106,8 +106,6 @@ void read_cell(CsvCursor& cursor, CsvCells& cells, LastQuote<Scan>& last_quote) 
         cells.add_irregular(cursor.entry(), stride, length);
     }
     ++cursor.words;
-    cursor.rows += row_end;
-    cursor.row_begun = !row_end;
     cursor.cell = start + (next - start);
 }
 
@@ -121,16 +119,12 @@ CsvCells parse_with(std::vector<uint8_t> bytes) {
         size = last == std::string_view::npos ? 0 : last + 1;
     }
     // Every entry takes at least one byte of the file, but for an empty cell at its very end.
-    cells.adopt_file(std::move(bytes), size + 1);
+    cells.adopt_file(std::move(bytes), size + 1 + kCsvWordSlack);
     CsvCursor cursor;
-    cursor.base = cells.buffer();
-    cursor.end = cursor.base + size;
-    cursor.cell = cursor.base;
-    cursor.first_word = cells.entry_words();
-    cursor.words = cursor.first_word;
+    cursor.start(cells.buffer(), size, cells.entry_words());
     LastQuote<Scan> last_quote(cursor.base, cursor.end);
     // A comma before the end of the file leaves an empty cell after it.
-    while (cursor.cell != cursor.end || cursor.row_begun) {
+    while (cursor.cell != cursor.end || cursor.row_begun()) {
         if constexpr (requires { Scan::plain_cells(cursor, cells); }) Scan::plain_cells(cursor, cells);
         read_cell(cursor, cells, last_quote);
     }

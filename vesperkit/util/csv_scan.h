@@ -29,17 +29,45 @@ inline constexpr std::array<bool, 256> kCsvStops = [] {
 }();
 
 // Where the reader stands in a file it reads in place: the cell begun and the entry words written
-// so far.
+// so far. The words are reserved with kCsvWordSlack to spare, which the fast scan may write past
+// the last entry.
+inline constexpr size_t kCsvWordSlack = 8;
 struct CsvCursor {
     uint8_t* base = nullptr;         // the file's first byte
     const uint8_t* end = nullptr;    // one past the last byte read
     uint8_t* cell = nullptr;         // where the pending cell begins
     uint16_t* first_word = nullptr;  // of entry 0
     uint16_t* words = nullptr;       // where the next entry word goes
-    size_t rows = 0;                 // rows closed
-    bool row_begun = false;          // whether the pending cell's row has cells before it
 
     size_t entry() const { return static_cast<size_t>(words - first_word); }
+    // Whether the pending cell's row has cells before it.
+    bool row_begun() const { return words != first_word && (words[-1] & CsvCells::kRowEnd) == 0; }
+    // The rows closed so far, counted from the words when asked (only blank runs need them).
+    size_t rows() {
+        for (; counted_ != words; ++counted_) {
+            const uint16_t word = *counted_;
+            rows_ += (word & CsvCells::kRun) ? (word & CsvCells::kRunRowsMask) + size_t{1} : word >> 15;
+        }
+        return rows_;
+    }
+
+    // The rows closed when the words end where they do now.
+    void count_rows(size_t rows) {
+        counted_ = words;
+        rows_ = rows;
+    }
+
+private:
+    uint16_t* counted_ = nullptr;
+    size_t rows_ = 0;
+
+public:
+    void start(uint8_t* bytes, size_t size, uint16_t* entry_words) {
+        base = bytes;
+        end = bytes + size;
+        cell = bytes;
+        first_word = words = counted_ = entry_words;
+    }
 };
 
 // The text of a quoted cell that holds neither a zero byte nor a line feed between quotes, moved
@@ -131,71 +159,89 @@ struct Sse2CsvScan {
     // as run entries.
     static void plain_cells(CsvCursor& cursor, CsvCells& cells) {
         uint8_t* cell = cursor.cell;
-        uint16_t* words = cursor.words;
-        size_t rows = cursor.rows;
-        bool row_begun = cursor.row_begun;
         const uint8_t* const end = cursor.end;
         for (uint8_t* block = cell; end - block > 64;) {
-            if (!row_begun && cell == block) {
-                const size_t blank_rows = blank_lines(block);
+            uint64_t ends = 0;
+            uint64_t line_feeds = 0;
+            uint64_t quotes_or_zeros = 0;
+            for (int i = 0; i < 4; ++i) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+                const __m128i line_feed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+                const __m128i quote_or_zero = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                           _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+                const int shift = 16 * i;
+                ends |= mask_of(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')), line_feed)) << shift;
+                line_feeds |= mask_of(line_feed) << shift;
+                quotes_or_zeros |= mask_of(quote_or_zero) << shift;
+            }
+            if ((line_feeds == ~uint64_t{0} || line_feeds == kOddBits) && cell == block && !cursor.row_begun()) {
+                size_t blank_rows = blank_lines(block);
                 if (blank_rows != 0) {
-                    words = add_blank_rows(words, rows, blank_rows, blank_rows == 32);
-                    block += 64;
+                    // Blank lines come in long stretches: the blocks after are checked for nothing else.
+                    size_t rows = cursor.rows();
+                    uint16_t* words = cursor.words;
+                    do {
+                        words = add_blank_rows(words, rows, blank_rows, blank_rows == 32);
+                        block += 64;
+                    } while (end - block > 64 && (blank_rows = blank_lines(block)) != 0);
+                    cursor.words = words;
+                    cursor.count_rows(rows);
                     cell = block;
                     continue;
                 }
             }
-            uint64_t ends = 0;
-            uint64_t line_feeds = 0;
             uint64_t quotes = 0;
-            uint64_t zeros = 0;
-            for (int i = 0; i < 4; ++i) {
-                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-                const __m128i line_feed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-                const int shift = 16 * i;
-                ends |= mask_of(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')), line_feed)) << shift;
-                line_feeds |= mask_of(line_feed) << shift;
-                quotes |= mask_of(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))) << shift;
-                zeros |= mask_of(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())) << shift;
+            uint64_t halts = 0;
+            if (quotes_or_zeros) {
+                quotes = byte_mask(block, '"');
+                const uint64_t in_quotes = prefix_parity(quotes);
+                ends &= ~in_quotes;
+                // A line feed between quotes ends its cell or not depending on the rest of the file.
+                halts = (quotes_or_zeros & ~quotes) | (line_feeds & in_quotes);
+                if (halts) ends &= (halts & (~halts + 1)) - 1;
             }
-            const uint64_t in_quotes = quotes ? prefix_parity(quotes) : 0;
-            ends &= ~in_quotes;
-            const uint64_t halts = zeros | (line_feeds & in_quotes);
-            if (halts) ends &= (halts & (~halts + 1)) - 1;
             if (ends == 0) {
                 // A cell longer than the block: quotes or a halt in it are left to the other reader.
-                if (halts | quotes) break;
+                if (quotes_or_zeros) break;
                 block += 64;
                 continue;
             }
             if (static_cast<size_t>(block + __builtin_ctzll(ends) + 1 - cell) > CsvCells::kMaxStride) break;
-            uint8_t* const first_cell = cell;
-            uint16_t* const first_word = words;
-            uint64_t line_end = 0;
-            for (uint64_t left = ends; left != 0; left &= left - 1) {
-                const int at = __builtin_ctzll(left);
-                uint8_t* const stop = block + at;
-                line_end = (line_feeds >> at) & 1;
-                *words++ = static_cast<uint16_t>(static_cast<size_t>(stop + 1 - cell) | (line_end << 15));
-                rows += line_end;
-                cell = stop + 1;
-            }
-            row_begun = line_end == 0;
-            const uint64_t quoted = quotes & ((uint64_t{1} << (63 - __builtin_clzll(ends))) - 1);
+            uint16_t* const first_word = cursor.words;
+            cursor.words = first_word + count_bits(ends);
+            // Four stops a round without a branch between them: past the last stop the words
+            // written are left over, beyond the words counted, and overwritten later.
+            ptrdiff_t before = cell - block - 1;  // the byte before the pending cell, from the block
+            uint16_t* word = first_word;
+            uint64_t left = ends;
+            do {
+                for (int i = 0; i < 4; ++i) {
+                    const int at = __builtin_ctzll(left | kTopBit);
+                    const uint64_t line_end = (line_feeds >> at) & 1;
+                    word[i] = static_cast<uint16_t>(static_cast<size_t>(at - before) | (line_end << 15));
+                    before = at;
+                    left &= left - 1;
+                }
+                word += 4;
+            } while (left != 0);
+            const int last = 63 - __builtin_clzll(ends);
+            const uint64_t quoted = quotes & ((uint64_t{1} << last) - 1);
             if (quoted) [[unlikely]] {
-                unquote_cells(block, ends, line_feeds, quoted, first_cell, first_word,
+                unquote_cells(block, ends, line_feeds, quoted, cell, first_word,
                               static_cast<size_t>(first_word - cursor.first_word), cells);
             }
+            cell = block + last + 1;
             if (halts) break;
             block = cell;
         }
         cursor.cell = cell;
-        cursor.words = words;
-        cursor.rows = rows;
-        cursor.row_begun = row_begun;
     }
 
 private:
+    static constexpr uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;  // the LF of each CR LF pair
+    // Keeps the count of trailing zeros defined once no stop is left.
+    static constexpr uint64_t kTopBit = uint64_t{1} << 63;
+
     static uint64_t mask_of(__m128i hits) {
         return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(hits)));
     }
@@ -227,7 +273,8 @@ private:
         if (_mm_movemask_epi8(all_crlf) == 0xFFFF) return 32;
         return 0;
     }
-    // Run entries for `count` blank rows, none reaching past a multiple of kRowsPerBlock rows.
+    // Run entries for `count` blank rows after `rows`, none reaching past a multiple of
+    // kRowsPerBlock rows.
     static uint16_t* add_blank_rows(uint16_t* words, size_t& rows, size_t count, bool crlf) {
         while (count != 0) {
             const size_t run = std::min(count, CsvCells::kRowsPerBlock - rows % CsvCells::kRowsPerBlock);
@@ -236,6 +283,22 @@ private:
             count -= run;
         }
         return words;
+    }
+    // Where the 64 bytes are `byte`.
+    static uint64_t byte_mask(const uint8_t* block, char byte) {
+        uint64_t mask = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+            mask |= mask_of(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte))) << (16 * i);
+        }
+        return mask;
+    }
+    // The processor's own count needs more than SSE2.
+    static size_t count_bits(uint64_t bits) {
+        bits -= (bits >> 1) & 0x5555555555555555ull;
+        bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+        bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        return static_cast<size_t>((bits * 0x0101010101010101ull) >> 56);
     }
     // Turns the cells of the block that hold quotes into irregular entries, their text unescaped
     // in place. `ends` are the block's stops just taken, the first cell begun at `first_cell`,
@@ -246,7 +309,7 @@ private:
         while (quoted != 0) {
             const int at = __builtin_ctzll(quoted);
             const uint64_t before = ends & ((uint64_t{1} << at) - 1);
-            const auto rank = static_cast<size_t>(__builtin_popcountll(before));
+            const size_t rank = count_bits(before);
             uint8_t* const begin = before ? block + (64 - __builtin_clzll(before)) : first_cell;
             const int stop_at = __builtin_ctzll(ends & ~before);
             uint8_t* const stop = block + stop_at;
