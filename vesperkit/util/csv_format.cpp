@@ -135,6 +135,9 @@ CsvCells parse_with(std::vector<uint8_t> bytes) {
 }  // namespace
 
 CsvCells parse_csv(std::vector<uint8_t> bytes) {
+#if defined(__x86_64__)
+    if (csv_fast_scan() && csv_wide_scan()) return parse_with<Avx512CsvScan>(std::move(bytes));
+#endif
 #if defined(__SSE2__)
     if (csv_fast_scan()) return parse_with<Sse2CsvScan>(std::move(bytes));
 #endif

@@ -31,7 +31,7 @@ inline constexpr std::array<bool, 256> kCsvStops = [] {
 // Where the reader stands in a file it reads in place: the cell begun and the entry words written
 // so far. The words are reserved with kCsvWordSlack to spare, which the fast scan may write past
 // the last entry.
-inline constexpr size_t kCsvWordSlack = 8;
+inline constexpr size_t kCsvWordSlack = 64;
 struct CsvCursor {
     uint8_t* base = nullptr;         // the file's first byte
     const uint8_t* end = nullptr;    // one past the last byte read
@@ -43,19 +43,9 @@ struct CsvCursor {
     // Whether the pending cell's row has cells before it.
     bool row_begun() const { return words != first_word && (words[-1] & CsvCells::kRowEnd) == 0; }
     // The rows closed so far, counted from the words when asked (only blank runs need them).
-    size_t rows() {
-        for (; counted_ != words; ++counted_) {
-            const uint16_t word = *counted_;
-            rows_ += (word & CsvCells::kRun) ? (word & CsvCells::kRunRowsMask) + size_t{1} : word >> 15;
-        }
-        return rows_;
-    }
-
+    size_t rows();
     // The rows closed when the words end where they do now.
-    void count_rows(size_t rows) {
-        counted_ = words;
-        rows_ = rows;
-    }
+    void count_rows(size_t rows);
 
 private:
     uint16_t* counted_ = nullptr;
@@ -69,6 +59,12 @@ public:
         first_word = words = counted_ = entry_words;
     }
 };
+
+// Turns the cells of a 64-byte block that hold quotes into irregular entries, their text unescaped
+// in place. `ends` are the block's stops just taken, the first cell begun at `first_cell`, with the
+// entry `first_entry` written at `first_word`; `quoted` the quotes before the last of those stops.
+void unquote_block_cells(uint8_t* block, uint64_t ends, uint64_t line_feeds, uint64_t quoted, uint8_t* first_cell,
+                         uint16_t* first_word, size_t first_entry, CsvCells& cells);
 
 // The text of a quoted cell that holds neither a zero byte nor a line feed between quotes, moved
 // to its start: a doubled quote gives one quote, any other quote is dropped. The CR of a line end
@@ -227,7 +223,7 @@ struct Sse2CsvScan {
             const int last = 63 - __builtin_clzll(ends);
             const uint64_t quoted = quotes & ((uint64_t{1} << last) - 1);
             if (quoted) [[unlikely]] {
-                unquote_cells(block, ends, line_feeds, quoted, cell, first_word,
+                unquote_block_cells(block, ends, line_feeds, quoted, cell, first_word,
                               static_cast<size_t>(first_word - cursor.first_word), cells);
             }
             cell = block + last + 1;
@@ -300,28 +296,20 @@ private:
         bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
         return static_cast<size_t>((bits * 0x0101010101010101ull) >> 56);
     }
-    // Turns the cells of the block that hold quotes into irregular entries, their text unescaped
-    // in place. `ends` are the block's stops just taken, the first cell begun at `first_cell`,
-    // with the entry `first_entry` written at `first_word`; `quoted` the quotes before the last
-    // of those stops.
-    static void unquote_cells(uint8_t* block, uint64_t ends, uint64_t line_feeds, uint64_t quoted,
-                              uint8_t* first_cell, uint16_t* first_word, size_t first_entry, CsvCells& cells) {
-        while (quoted != 0) {
-            const int at = __builtin_ctzll(quoted);
-            const uint64_t before = ends & ((uint64_t{1} << at) - 1);
-            const size_t rank = count_bits(before);
-            uint8_t* const begin = before ? block + (64 - __builtin_clzll(before)) : first_cell;
-            const int stop_at = __builtin_ctzll(ends & ~before);
-            uint8_t* const stop = block + stop_at;
-            const bool line_end = (line_feeds >> stop_at) & 1;
-            const size_t length = unquote_cell(begin, stop, line_end);
-            first_word[rank] = static_cast<uint16_t>(CsvCells::kIrregular | (line_end ? CsvCells::kRowEnd : 0));
-            cells.add_irregular(first_entry + rank, static_cast<size_t>(stop + 1 - begin), length);
-            // The quotes up to this cell's stop are done.
-            quoted &= ~((uint64_t{2} << stop_at) - 1);
-        }
-    }
 };
+#endif
+
+#if defined(__x86_64__)
+// The fast scan 64 bytes a compare, and every stop of a block turned into entry words at once;
+// built apart (csv_scan_avx512.cpp) for processors with AVX-512 (BW, VBMI2) and BMI2, and
+// otherwise the SSE2 scan.
+void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells);
+struct Avx512CsvScan : Sse2CsvScan {
+    static void plain_cells(CsvCursor& cursor, CsvCells& cells) { avx512_plain_cells(cursor, cells); }
+};
+// Whether the fast scan may be the AVX-512 one: the processor has it, and no test turned it off.
+bool csv_wide_scan();
+void use_sse2_csv_scan(bool sse2);
 #endif
 
 // Whether loads use the fast scan: read from the environment at the first load.

@@ -1,7 +1,7 @@
-// The fast scan under the CSV reader against the byte-by-byte reference: random files of commas,
+// The fast scans under the CSV reader against the byte-by-byte reference: random files of commas,
 // quotes, line ends of both kinds, zero bytes and double-byte text (lead bytes right before the
-// stops included), with plain runs around the 16-byte blocks the fast scan reads, must give the
-// same tables byte for byte.
+// stops included), with plain runs around the 16- and 64-byte blocks the fast scans read, must give
+// the same tables byte for byte.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -19,14 +19,46 @@ using vesperkit::util::CsvCells;
 class ScanChoice {
 public:
     ScanChoice() : fast_(vesperkit::util::csv_fast_scan()) {}
-    ~ScanChoice() { vesperkit::util::use_reference_csv_scan(!fast_); }
+    ~ScanChoice() {
+        vesperkit::util::use_reference_csv_scan(!fast_);
+#if defined(__x86_64__)
+        vesperkit::util::use_sse2_csv_scan(false);
+#endif
+    }
 
 private:
     bool fast_;
 };
 
-CsvCells parse(const std::string& bytes, bool reference) {
-    vesperkit::util::use_reference_csv_scan(reference);
+enum class Scan { kReference, kSse2, kWide };
+
+// The scans this processor runs: the reference, the SSE2 scan and, where the processor has it,
+// the AVX-512 one.
+std::vector<Scan> scans() {
+    std::vector<Scan> all{Scan::kReference};
+#if defined(__SSE2__)
+    all.push_back(Scan::kSse2);
+#endif
+#if defined(__x86_64__)
+    vesperkit::util::use_sse2_csv_scan(false);
+    if (vesperkit::util::csv_wide_scan()) all.push_back(Scan::kWide);
+#endif
+    return all;
+}
+
+const char* name_of(Scan scan) {
+    switch (scan) {
+    case Scan::kReference: return "reference";
+    case Scan::kSse2: return "sse2";
+    default: return "avx-512";
+    }
+}
+
+CsvCells parse(const std::string& bytes, Scan scan) {
+    vesperkit::util::use_reference_csv_scan(scan == Scan::kReference);
+#if defined(__x86_64__)
+    vesperkit::util::use_sse2_csv_scan(scan == Scan::kSse2);
+#endif
     return vesperkit::util::parse_csv(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
@@ -100,34 +132,39 @@ vesperkit::util::CsvTable indexed_rows(const CsvCells& cells) {
     return rows;
 }
 
-TEST(CsvScan, FastReaderGivesTheReferenceTables) {
+TEST(CsvScan, FastReadersGiveTheReferenceTables) {
 #if !defined(__SSE2__)
     GTEST_SKIP() << "no fast scan on this processor";
 #endif
     const ScanChoice restore;
+    const std::vector<Scan> all = scans();
+    const std::vector<Scan> fast_scans(all.begin() + 1, all.end());
     const uint32_t seed = std::random_device{}();
     std::mt19937 random(seed);
     // Tables are longer than the other files: fewer rounds of them take as many blocks.
     constexpr int kTableRounds = 1500;
     for (int round = 0; round < kTableRounds + 20000; ++round) {
         const std::string bytes = round < kTableRounds ? random_table(random) : random_file(random);
-        const CsvCells reference = parse(bytes, true);
-        const CsvCells fast = parse(bytes, false);
-        const vesperkit::util::CsvTable fast_rows = fast.to_table();
+        const CsvCells reference = parse(bytes, Scan::kReference);
         const vesperkit::util::CsvTable reference_rows = reference.to_table();
-        // Only tables hold runs of blank lines, which the fast reader adds to the index at once.
-        const vesperkit::util::CsvTable fast_indexed = round < kTableRounds ? indexed_rows(fast) : reference_rows;
-        if (fast_rows == reference_rows && fast_indexed == reference_rows && fast.row_count() == reference.row_count() &&
-            fast.widest() == reference.widest() && fast.text_bytes() == reference.text_bytes())
-            continue;
-        // Printing the file costs more than reading it, so only a failed round is described.
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", file " +
-                     testing::PrintToString(bytes));
-        ASSERT_EQ(fast_rows, reference_rows);
-        ASSERT_EQ(fast_indexed, reference_rows);
-        ASSERT_EQ(fast.row_count(), reference.row_count());
-        ASSERT_EQ(fast.widest(), reference.widest());
-        ASSERT_EQ(fast.text_bytes(), reference.text_bytes());
+        for (const Scan scan : fast_scans) {
+            const CsvCells fast = parse(bytes, scan);
+            const vesperkit::util::CsvTable fast_rows = fast.to_table();
+            // Only tables hold runs of blank lines, which the fast readers add to the index at once.
+            const vesperkit::util::CsvTable fast_indexed = round < kTableRounds ? indexed_rows(fast) : reference_rows;
+            if (fast_rows == reference_rows && fast_indexed == reference_rows &&
+                fast.row_count() == reference.row_count() && fast.widest() == reference.widest() &&
+                fast.text_bytes() == reference.text_bytes())
+                continue;
+            // Printing the file costs more than reading it, so only a failed round is described.
+            SCOPED_TRACE(std::string(name_of(scan)) + ", seed " + std::to_string(seed) + ", round " +
+                         std::to_string(round) + ", file " + testing::PrintToString(bytes));
+            ASSERT_EQ(fast_rows, reference_rows);
+            ASSERT_EQ(fast_indexed, reference_rows);
+            ASSERT_EQ(fast.row_count(), reference.row_count());
+            ASSERT_EQ(fast.widest(), reference.widest());
+            ASSERT_EQ(fast.text_bytes(), reference.text_bytes());
+        }
     }
 }
 
@@ -189,10 +226,10 @@ TEST(CsvScan, EdgeFilesGiveTheExpectedTables) {
     cases.push_back({"zero byte in plain stretches", plain + "," + plain + std::string(1, '\0') + plain + ",x\n" + plain,
                      {{plain, plain}, {plain}}});
 
-    for (const bool reference : {true, false}) {
+    for (const Scan scan : scans()) {
         for (const Case& c : cases) {
-            const CsvCells cells = parse(c.bytes, reference);
-            const std::string context = c.name + (reference ? ", reference" : ", fast");
+            const CsvCells cells = parse(c.bytes, scan);
+            const std::string context = c.name + ", " + name_of(scan);
             EXPECT_EQ(cells.to_table(), c.rows) << context;
             EXPECT_EQ(indexed_rows(cells), c.rows) << context;
             size_t widest = 0;
@@ -211,7 +248,7 @@ TEST(CsvScan, BlankRunsChangeAndReshapeLikeOtherRows) {
     rows.insert(rows.end(), 300, {""});
     bytes += "c\n";
     rows.push_back({"c"});
-    CsvCells cells = parse(bytes, false);
+    CsvCells cells = parse(bytes, scans().back());
     // Rows inside runs, at their first and last rows and across index blocks.
     for (const size_t row : {1, 2, 31, 32, 33, 64, 150, 151, 152, 299, 300}) {
         const std::string text = "set" + std::to_string(row);
@@ -225,7 +262,7 @@ TEST(CsvScan, BlankRunsChangeAndReshapeLikeOtherRows) {
     EXPECT_EQ(indexed_rows(cells), rows);
     // Saved and read again, the changed table is the same.
     const std::string saved = vesperkit::util::format_csv(cells);
-    EXPECT_EQ(parse(saved, false).to_table(), rows);
+    EXPECT_EQ(parse(saved, Scan::kReference).to_table(), rows);
 
     const auto reshaped = cells.reshaped(rows.size() + 2, 2);
     ASSERT_TRUE(reshaped.has_value());
