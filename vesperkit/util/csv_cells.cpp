@@ -81,6 +81,29 @@ void CsvCells::adopt_file(std::vector<uint8_t>&& bytes, size_t entries) {
     text_ = std::move(bytes);
 }
 
+void CsvCells::add_irregular(size_t entry, size_t stride, size_t length) {
+    irregular_.push_back({static_cast<uint32_t>(entry), static_cast<uint32_t>(stride), static_cast<uint32_t>(length)});
+}
+
+namespace {
+
+size_t count_bits(uint32_t bits) {
+    bits -= (bits >> 1) & 0x55555555u;
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+    return (bits * 0x01010101u) >> 24;
+}
+
+// Whether `zeros` (set bits) holds a run of at least `length` (1 or more) set bits.
+bool has_run(uint32_t zeros, size_t length) {
+    size_t have = 1;
+    for (; have * 2 <= length; have *= 2) zeros &= zeros >> have;
+    if (have < length) zeros &= zeros >> (length - have);
+    return zeros != 0;
+}
+
+}  // namespace
+
 void CsvCells::index_entries(size_t count) {
     entries_.set_size(count);
     const uint16_t* const words = entries_.data();
@@ -95,17 +118,33 @@ void CsvCells::index_entries(size_t count) {
         marks_[group / kEntriesPerMark] = static_cast<uint32_t>(offset);
         const size_t group_end = std::min(count, group + kEntriesPerMark);
         if (group_end - group == kEntriesPerMark) {
-            if (const std::optional<GroupSums> sums = plain_group(words + group)) {
-                // Rows are few beside cells: only their ends are visited.
-                offset += sums->strides;
-                for (uint32_t irregular = sums->irregular; irregular != 0; irregular &= irregular - 1)
+            const GroupSums sums = sum_group(words + group);
+            if (!sums.runs) {
+                offset += sums.strides;
+                for (uint32_t irregular = sums.irregular; irregular != 0; irregular &= irregular - 1)
                     offset += irregular_[next_irregular++].stride;
-                for (uint32_t ends = sums->row_ends; ends != 0; ends &= ends - 1) {
-                    const size_t e = group + static_cast<size_t>(__builtin_ctz(ends));
-                    widest = std::max(widest, e + 1 - row_first);
-                    if (rows % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(row_first));
-                    ++rows;
-                    row_first = e + 1;
+                const uint32_t ends = sums.row_ends;
+                if (ends == 0) continue;
+                // Rows are few beside cells, and most are no wider than the widest before them:
+                // each is visited only when the row that starts an index block ends here, or when
+                // a run of entries between two row ends is long enough to make a wider row.
+                const size_t ending = count_bits(ends);
+                const size_t to_block = (kRowsPerBlock - rows % kRowsPerBlock) % kRowsPerBlock;
+                const int last = 31 - __builtin_clz(ends);
+                const bool wider_inside = widest < kEntriesPerMark && (ends & (ends - 1)) != 0 &&
+                                          has_run(~ends & ((uint32_t{1} << last) - 1) & ~((ends & (0 - ends)) * 2 - 1), widest);
+                widest = std::max(widest, group + static_cast<size_t>(__builtin_ctz(ends)) + 1 - row_first);
+                if (to_block < ending || wider_inside) {
+                    for (uint32_t left = ends; left != 0; left &= left - 1) {
+                        const size_t e = group + static_cast<size_t>(__builtin_ctz(left));
+                        widest = std::max(widest, e + 1 - row_first);
+                        if (rows % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(row_first));
+                        ++rows;
+                        row_first = e + 1;
+                    }
+                } else {
+                    rows += ending;
+                    row_first = group + static_cast<size_t>(last) + 1;
                 }
                 continue;
             }
@@ -138,7 +177,7 @@ void CsvCells::index_entries(size_t count) {
     irregular_begin_ = irregular_.size();
 }
 
-std::optional<CsvCells::GroupSums> CsvCells::plain_group(const uint16_t* words) {
+CsvCells::GroupSums CsvCells::sum_group(const uint16_t* words) {
 #if defined(__SSE2__)
     const __m128i low_bits = _mm_set1_epi16(0x7FFF);
     const __m128i irregular_word = _mm_set1_epi16(kIrregular);
@@ -159,15 +198,14 @@ std::optional<CsvCells::GroupSums> CsvCells::plain_group(const uint16_t* words) 
         row_ends |= (ends & 0xFF) << (8 * i);
         irregular |= (ends >> 8) << (8 * i);
     }
-    if (_mm_movemask_epi8(runs) != 0) return std::nullopt;
     sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2)));
     sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(2, 3, 0, 1)));
-    return GroupSums{static_cast<size_t>(_mm_cvtsi128_si32(sums)), row_ends, irregular};
+    return {static_cast<size_t>(_mm_cvtsi128_si32(sums)), row_ends, irregular, _mm_movemask_epi8(runs) != 0};
 #else
-    GroupSums sums{0, 0, 0};
+    GroupSums sums{0, 0, 0, false};
     for (size_t i = 0; i < kEntriesPerMark; ++i) {
         const uint16_t word = words[i];
-        if (word & kRun) return std::nullopt;
+        sums.runs = sums.runs || (word & kRun) != 0;
         if ((word & kStrideMask) == kIrregular) sums.irregular |= uint32_t{1} << i;
         else sums.strides += word & kStrideMask;
         sums.row_ends |= static_cast<uint32_t>(word >> 15) << i;

@@ -77,9 +77,7 @@ public:
     void adopt_file(std::vector<uint8_t>&& bytes, size_t entries);
     uint8_t* buffer() { return text_.data(); }
     uint16_t* entry_words() { return entries_.data(); }
-    void add_irregular(size_t entry, size_t stride, size_t length) {
-        irregular_.push_back({static_cast<uint32_t>(entry), static_cast<uint32_t>(stride), static_cast<uint32_t>(length)});
-    }
+    void add_irregular(size_t entry, size_t stride, size_t length);
     void index_entries(size_t count);
 
     size_t row_count() const { return row_count_; }
@@ -146,14 +144,15 @@ private:
         size_t run_row = 0;
     };
 
-    // Of kEntriesPerMark entries without runs: the strides of the regular ones, and which entries
-    // end rows and which are irregular; nothing when there is a run.
+    // Of kEntriesPerMark entries: the strides of the regular ones, and which entries end rows,
+    // which are irregular and whether any is a run (the rest is then not filled in).
     struct GroupSums {
         size_t strides;
         uint32_t row_ends;
         uint32_t irregular;
+        bool runs;
     };
-    static std::optional<GroupSums> plain_group(const uint16_t* words);
+    static GroupSums sum_group(const uint16_t* words);
     static size_t run_stride(uint16_t word) {
         return ((word & kRunRowsMask) + size_t{1}) * ((word & kRunCrLf) ? 2 : 1);
     }

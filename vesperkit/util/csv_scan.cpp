@@ -52,6 +52,8 @@ void CsvCursor::count_rows(size_t rows) {
     rows_ = rows;
 }
 
+size_t unquote_cell_at(uint8_t* begin, const uint8_t* stop, bool line_end) { return unquote_cell(begin, stop, line_end); }
+
 void unquote_block_cells(uint8_t* block, uint64_t ends, uint64_t line_feeds, uint64_t quoted, uint8_t* first_cell,
                          uint16_t* first_word, size_t first_entry, CsvCells& cells) {
     while (quoted != 0) {

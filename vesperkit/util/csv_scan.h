@@ -66,6 +66,9 @@ public:
 void unquote_block_cells(uint8_t* block, uint64_t ends, uint64_t line_feeds, uint64_t quoted, uint8_t* first_cell,
                          uint16_t* first_word, size_t first_entry, CsvCells& cells);
 
+// unquote_cell(), for code built apart that may not use inline copies of its own.
+size_t unquote_cell_at(uint8_t* begin, const uint8_t* stop, bool line_end);
+
 // The text of a quoted cell that holds neither a zero byte nor a line feed between quotes, moved
 // to its start: a doubled quote gives one quote, any other quote is dropped. The CR of a line end
 // is not text. Returns the text's length.

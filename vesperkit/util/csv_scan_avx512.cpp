@@ -60,6 +60,17 @@ uint16_t* add_blank_rows(uint16_t* words, size_t& rows, size_t count, bool crlf)
     return words;
 }
 
+// GCC 12 takes its own halving of a register for a read of something unset.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+__m256i lower_half(__m512i bytes) { return _mm512_castsi512_si256(bytes); }
+__m256i upper_half(__m512i bytes) { return _mm512_extracti64x4_epi64(bytes, 1); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 // The entry words of the block's stops `ends` (line feeds among them in `line_feeds`), the cell
 // before the first begun after `before` (a position from the block, negative for a cell begun in
 // an earlier block), `count` of them. Writes 32 words, or 64 when there are more than 32 stops;
@@ -77,37 +88,81 @@ void write_words(uint16_t* words, uint64_t ends, size_t count, uint64_t line_fee
     alignas(64) static constexpr uint16_t kFromLast[32] = {63, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
                                                            10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
                                                            21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
-    // Halves are read back from memory: GCC 12 takes its own register halving for a read of
-    // something unset.
-    alignas(64) uint8_t positions[64];
-    _mm512_store_si512(positions, _mm512_maskz_compress_epi8(ends, _mm512_load_si512(kPositions)));
+    const __m512i positions = _mm512_maskz_compress_epi8(ends, _mm512_load_si512(kPositions));
     // Bit i: the i-th stop is a line feed.
     const uint64_t row_ends = _pext_u64(line_feeds, ends);
     const __m512i row_end_bit = _mm512_set1_epi16(static_cast<short>(CsvCells::kRowEnd));
 
-    const __m512i first = _mm512_cvtepu8_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(positions)));
+    const __m512i first = _mm512_cvtepu8_epi16(lower_half(positions));
     const __m512i first_before = _mm512_permutex2var_epi16(first, _mm512_load_si512(kFromFirst),
                                                            _mm512_set1_epi16(static_cast<short>(before)));
     const __m512i first_strides = _mm512_sub_epi16(first, first_before);
     _mm512_storeu_si512(words, _mm512_mask_add_epi16(first_strides, static_cast<__mmask32>(row_ends), first_strides,
                                                      row_end_bit));
     if (count <= 32) return;
-    const __m512i second =
-        _mm512_cvtepu8_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(positions + 32)));
+    const __m512i second = _mm512_cvtepu8_epi16(upper_half(positions));
     const __m512i second_before = _mm512_permutex2var_epi16(second, _mm512_load_si512(kFromLast), first);
     const __m512i second_strides = _mm512_sub_epi16(second, second_before);
     _mm512_storeu_si512(words + 32, _mm512_mask_add_epi16(second_strides, static_cast<__mmask32>(row_ends >> 32),
                                                           second_strides, row_end_bit));
 }
 
+// The quotes a cell's text drops: in each run of quotes, pairs from its left give one quote each
+// (the first of the pair stays), and a quote left over is dropped.
+uint64_t dropped_quotes(uint64_t quotes) {
+    constexpr uint64_t kEvenBits = 0x5555555555555555ull;
+    const uint64_t odd_starts = quotes & ~(quotes << 1) & ~kEvenBits;
+    // Adding a run's first bit carries through the run: the runs begun at odd positions clear.
+    const uint64_t in_odd_runs = quotes & ~(odd_starts + quotes);
+    const uint64_t first_of_pairs = ((quotes & ~in_odd_runs & kEvenBits) | (in_odd_runs & ~kEvenBits)) & (quotes >> 1);
+    return quotes & ~first_of_pairs;
+}
+
+// Unescapes in place the quoted cell of `raw` bytes (fewer than 64) at `begin`, ended by a line
+// feed when `line_end`; returns its text's length.
+size_t unquote_short_cell(uint8_t* begin, size_t raw, bool line_end) {
+    const uint64_t range = (uint64_t{1} << raw) - 1;
+    const bool crlf = line_end && raw != 0 && begin[raw - 1] == '\r';
+    const __m512i bytes = _mm512_maskz_loadu_epi8(range, begin);
+    const uint64_t keep = range & ~dropped_quotes(_mm512_mask_cmpeq_epi8_mask(range, bytes, _mm512_set1_epi8('"')));
+    const auto length = static_cast<size_t>(_mm_popcnt_u64(keep));
+    _mm512_mask_storeu_epi8(begin, (uint64_t{1} << length) - 1, _mm512_maskz_compress_epi8(keep, bytes));
+    return length - crlf;
+}
+
+// Turns the cells of the block that hold quotes into irregular entries, as unquote_block_cells does.
+void unquote_cells(uint8_t* block, uint64_t ends, uint64_t line_feeds, uint64_t quoted, uint8_t* first_cell,
+                   uint16_t* first_word, size_t first_entry, CsvCells& cells) {
+    while (quoted != 0) {
+        const int at = __builtin_ctzll(quoted);
+        const uint64_t before = ends & ((uint64_t{1} << at) - 1);
+        const auto rank = static_cast<size_t>(_mm_popcnt_u64(before));
+        uint8_t* const begin = before ? block + (64 - __builtin_clzll(before)) : first_cell;
+        const int stop_at = __builtin_ctzll(ends & ~before);
+        uint8_t* const stop = block + stop_at;
+        const bool line_end = (line_feeds >> stop_at) & 1;
+        const auto raw = static_cast<size_t>(stop - begin);
+        const size_t length = raw < 64 ? unquote_short_cell(begin, raw, line_end) : unquote_cell_at(begin, stop, line_end);
+        first_word[rank] = static_cast<uint16_t>(CsvCells::kIrregular | (line_end ? CsvCells::kRowEnd : 0));
+        cells.add_irregular(first_entry + rank, raw + 1, length);
+        quoted &= ~((uint64_t{2} << stop_at) - 1);
+    }
+}
+
 }  // namespace
 
-// The same walk as Sse2CsvScan::plain_cells, which says why each step is as it is.
+// The walk of Sse2CsvScan::plain_cells, with one difference: blocks follow one another 64 bytes
+// apart instead of starting where the pending cell does, so that reading a block never waits for
+// the stops of the one before. The quote parity and whether the pending cell holds quotes are
+// carried from block to block instead; blank lines are still taken as runs once a block begins at
+// a row.
 void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
     uint8_t* cell = cursor.cell;
     const uint8_t* const end = cursor.end;
-    for (uint8_t* block = cell; end - block > 64;) {
-        BlockMasks masks = masks_of(block);
+    uint64_t in_quotes_before = 0;  // all ones when the block begins between quotes
+    bool pending_quoted = false;    // whether the pending cell holds a quote before the block
+    for (uint8_t* block = cell; end - block > 64; block += 64) {
+        const BlockMasks masks = masks_of(block);
         if ((masks.line_feeds == ~uint64_t{0} || masks.line_feeds == kOddBits) && cell == block &&
             (cursor.words == cursor.first_word || (cursor.words[-1] & CsvCells::kRowEnd) != 0)) {
             size_t blank_rows = blank_lines(masks);
@@ -121,21 +176,24 @@ void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
                 cursor.words = words;
                 cursor.count_rows(rows);
                 cell = block;
+                block -= 64;
                 continue;
             }
         }
         uint64_t ends = masks.ends;
         uint64_t halts = 0;
-        const uint64_t quotes_or_zeros = masks.quotes | masks.zeros;
-        if (quotes_or_zeros) {
-            const uint64_t in_quotes = prefix_parity(masks.quotes);
+        uint64_t in_quotes = 0;
+        if (masks.quotes | masks.zeros | in_quotes_before) {
+            in_quotes = prefix_parity(masks.quotes) ^ in_quotes_before;
             ends &= ~in_quotes;
             halts = masks.zeros | (masks.line_feeds & in_quotes);
             if (halts) ends &= (halts & (~halts + 1)) - 1;
         }
         if (ends == 0) {
-            if (quotes_or_zeros) break;
-            block += 64;
+            // A cell longer than the block; a halt in it is left to the other reader.
+            if (halts) break;
+            in_quotes_before = 0 - (in_quotes >> 63);
+            pending_quoted = pending_quoted || masks.quotes != 0;
             continue;
         }
         if (static_cast<size_t>(block + __builtin_ctzll(ends) + 1 - cell) > CsvCells::kMaxStride) break;
@@ -144,14 +202,16 @@ void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
         cursor.words = first_word + count;
         write_words(first_word, ends, count, masks.line_feeds, cell - block - 1);
         const int last = 63 - __builtin_clzll(ends);
-        const uint64_t quoted = masks.quotes & ((uint64_t{1} << last) - 1);
+        // A quote from an earlier block counts as one at the block's first byte: in the first cell.
+        const uint64_t quoted = (masks.quotes & ((uint64_t{1} << last) - 1)) | uint64_t{pending_quoted};
         if (quoted) [[unlikely]] {
-            unquote_block_cells(block, ends, masks.line_feeds, quoted, cell, first_word,
-                                static_cast<size_t>(first_word - cursor.first_word), cells);
+            unquote_cells(block, ends, masks.line_feeds, quoted, cell, first_word,
+                          static_cast<size_t>(first_word - cursor.first_word), cells);
         }
         cell = block + last + 1;
         if (halts) break;
-        block = cell;
+        in_quotes_before = 0 - (in_quotes >> 63);
+        pending_quoted = (masks.quotes >> last) > 1;
     }
     cursor.cell = cell;
 }
