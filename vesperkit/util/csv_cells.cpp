@@ -64,16 +64,7 @@ bool CsvCells::end_row() {
     widest_ = std::max(widest_, cells);
     ++row_count_;
     row_begin_ = entries_.size();
-    row_text_begin_ = text_.size();
-    irregular_begin_ = irregular_.size();
     return true;
-}
-
-void CsvCells::abandon_row() {
-    entries_.set_size(row_begin_);
-    marks_.set_size((row_begin_ + kEntriesPerMark - 1) / kEntriesPerMark);
-    irregular_.resize(irregular_begin_);
-    text_.resize(row_text_begin_);
 }
 
 void CsvCells::adopt_file(std::vector<uint8_t>&& bytes, size_t entries) {
@@ -173,8 +164,6 @@ void CsvCells::index_entries(size_t count) {
     row_count_ = rows;
     widest_ = widest;
     row_begin_ = count;
-    row_text_begin_ = text_.size();
-    irregular_begin_ = irregular_.size();
 }
 
 CsvCells::GroupSums CsvCells::sum_group(const uint16_t* words) {

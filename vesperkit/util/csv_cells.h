@@ -67,8 +67,6 @@ public:
     bool add_cell(std::string_view bytes);
     // Closes the row begun by the cells added since the last end_row(); false beyond kMaxRows.
     bool end_row();
-    // Drops the cells added since the last end_row().
-    void abandon_row();
 
     // Building from a file, in place: the table takes the file's bytes as its buffer and room for
     // `entries` entry words, which the reader writes through entry_words() in order; it tells each
@@ -187,9 +185,7 @@ private:
     LargeArray<uint32_t> blocks_;  // the entry of rows 0, kRowsPerBlock, 2 × kRowsPerBlock…
     size_t row_count_ = 0;
     size_t widest_ = 0;
-    size_t row_begin_ = 0;       // first entry of the row being built
-    size_t row_text_begin_ = 0;  // and where its text begins
-    size_t irregular_begin_ = 0; // and its first irregular entry
+    size_t row_begin_ = 0;  // first entry of the row being built
 
     // Cells changed since the buffer was built, by edit_key().
     std::unordered_map<uint64_t, std::string> edits_;
