@@ -32,7 +32,8 @@ std::atomic<bool> sse2_only{false};
 
 bool csv_wide_scan() {
     static const bool processor_has = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
-                                      __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+                                      __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
+                                      __builtin_cpu_supports("pclmul");
     return processor_has && !sse2_only.load();
 }
 

@@ -19,10 +19,10 @@ namespace {
 constexpr uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;  // the LF of each CR LF pair
 
 // Bit i set when an odd number of the bits up to i are set: the bytes from an opening quote up to
-// (not including) its closing one.
+// (not including) its closing one. A carry-less product with all ones is that sum, in one step.
 uint64_t prefix_parity(uint64_t bits) {
-    for (int shift = 1; shift < 64; shift *= 2) bits ^= bits << shift;
-    return bits;
+    const __m128i product = _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(bits)), _mm_set1_epi8(-1), 0);
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(product));
 }
 
 struct BlockMasks {
@@ -73,9 +73,10 @@ __m256i upper_half(__m512i bytes) { return _mm512_extracti64x4_epi64(bytes, 1); 
 
 // The entry words of the block's stops `ends` (line feeds among them in `line_feeds`), the cell
 // before the first begun after `before` (a position from the block, negative for a cell begun in
-// an earlier block), `count` of them. Writes 32 words, or 64 when there are more than 32 stops;
-// those past the count are left over.
-void write_words(uint16_t* words, uint64_t ends, size_t count, uint64_t line_feeds, ptrdiff_t before) {
+// an earlier block), `count` of them; the cells ended by the stops in `quoted` are irregular.
+// Writes 32 words, or 64 when there are more than 32 stops; those past the count are left over.
+void write_words(uint16_t* words, uint64_t ends, size_t count, uint64_t line_feeds, uint64_t quoted,
+                 ptrdiff_t before) {
     alignas(64) static constexpr uint8_t kPositions[64] = {
         0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
         22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
@@ -91,18 +92,24 @@ void write_words(uint16_t* words, uint64_t ends, size_t count, uint64_t line_fee
     const __m512i positions = _mm512_maskz_compress_epi8(ends, _mm512_load_si512(kPositions));
     // Bit i: the i-th stop is a line feed.
     const uint64_t row_ends = _pext_u64(line_feeds, ends);
+    const uint64_t irregular = _pext_u64(quoted, ends);
     const __m512i row_end_bit = _mm512_set1_epi16(static_cast<short>(CsvCells::kRowEnd));
+    const __m512i irregular_word = _mm512_set1_epi16(static_cast<short>(CsvCells::kIrregular));
 
     const __m512i first = _mm512_cvtepu8_epi16(lower_half(positions));
     const __m512i first_before = _mm512_permutex2var_epi16(first, _mm512_load_si512(kFromFirst),
                                                            _mm512_set1_epi16(static_cast<short>(before)));
-    const __m512i first_strides = _mm512_sub_epi16(first, first_before);
+    const __m512i first_differences = _mm512_sub_epi16(first, first_before);
+    const __m512i first_strides = _mm512_mask_mov_epi16(first_differences, static_cast<__mmask32>(irregular),
+                                                        irregular_word);
     _mm512_storeu_si512(words, _mm512_mask_add_epi16(first_strides, static_cast<__mmask32>(row_ends), first_strides,
                                                      row_end_bit));
     if (count <= 32) return;
     const __m512i second = _mm512_cvtepu8_epi16(upper_half(positions));
     const __m512i second_before = _mm512_permutex2var_epi16(second, _mm512_load_si512(kFromLast), first);
-    const __m512i second_strides = _mm512_sub_epi16(second, second_before);
+    const __m512i second_differences = _mm512_sub_epi16(second, second_before);
+    const __m512i second_strides = _mm512_mask_mov_epi16(second_differences, static_cast<__mmask32>(irregular >> 32),
+                                                         irregular_word);
     _mm512_storeu_si512(words + 32, _mm512_mask_add_epi16(second_strides, static_cast<__mmask32>(row_ends >> 32),
                                                           second_strides, row_end_bit));
 }
@@ -130,37 +137,50 @@ size_t unquote_short_cell(uint8_t* begin, size_t raw, bool line_end) {
     return length - crlf;
 }
 
-// Turns the cells of the block that hold quotes into irregular entries, as unquote_block_cells does.
-void unquote_cells(uint8_t* block, uint64_t ends, uint64_t line_feeds, uint64_t quoted, uint8_t* first_cell,
-                   uint16_t* first_word, size_t first_entry, CsvCells& cells) {
-    while (quoted != 0) {
-        const int at = __builtin_ctzll(quoted);
-        const uint64_t before = ends & ((uint64_t{1} << at) - 1);
-        const auto rank = static_cast<size_t>(_mm_popcnt_u64(before));
-        uint8_t* const begin = before ? block + (64 - __builtin_clzll(before)) : first_cell;
-        const int stop_at = __builtin_ctzll(ends & ~before);
-        uint8_t* const stop = block + stop_at;
-        const bool line_end = (line_feeds >> stop_at) & 1;
-        const auto raw = static_cast<size_t>(stop - begin);
-        const size_t length = raw < 64 ? unquote_short_cell(begin, raw, line_end) : unquote_cell_at(begin, stop, line_end);
-        first_word[rank] = static_cast<uint16_t>(CsvCells::kIrregular | (line_end ? CsvCells::kRowEnd : 0));
-        cells.add_irregular(first_entry + rank, raw + 1, length);
-        quoted &= ~((uint64_t{2} << stop_at) - 1);
+// A block whose cells hold quotes: its entry words are written, the cells' text is left to
+// unescape. Kept aside so that the scan itself takes no branch on quotes, which come and go at
+// random in a table.
+struct QuotedBlock {
+    uint8_t* block;
+    uint8_t* first_cell;  // where the block's first cell begins
+    uint64_t ends;
+    uint64_t line_feeds;
+    uint64_t quoted;  // the stops whose cells hold quotes
+    size_t first_entry;
+};
+
+// Unescapes in place the text of the quoted cells of the blocks and adds their irregular entries.
+void unquote_blocks(const QuotedBlock* blocks, size_t count, CsvCells& cells) {
+    for (const QuotedBlock* b = blocks; b != blocks + count; ++b) {
+        for (uint64_t quoted = b->quoted; quoted != 0; quoted &= quoted - 1) {
+            const int stop_at = __builtin_ctzll(quoted);
+            const uint64_t before = b->ends & ((uint64_t{1} << stop_at) - 1);
+            uint8_t* const begin = before ? b->block + (64 - __builtin_clzll(before)) : b->first_cell;
+            uint8_t* const stop = b->block + stop_at;
+            const bool line_end = (b->line_feeds >> stop_at) & 1;
+            const auto raw = static_cast<size_t>(stop - begin);
+            const size_t length =
+                raw < 64 ? unquote_short_cell(begin, raw, line_end) : unquote_cell_at(begin, stop, line_end);
+            cells.add_irregular(b->first_entry + static_cast<size_t>(_mm_popcnt_u64(before)), raw + 1, length);
+        }
     }
 }
 
 }  // namespace
 
-// The walk of Sse2CsvScan::plain_cells, with one difference: blocks follow one another 64 bytes
+// The walk of Sse2CsvScan::plain_cells, with two differences: blocks follow one another 64 bytes
 // apart instead of starting where the pending cell does, so that reading a block never waits for
-// the stops of the one before. The quote parity and whether the pending cell holds quotes are
+// the stops of the one before (the quote parity and whether the pending cell holds quotes are
 // carried from block to block instead; blank lines are still taken as runs once a block begins at
-// a row.
+// a row); and the quoted cells are unescaped a batch of blocks at a time, after their words.
 void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
+    constexpr size_t kBatch = 64;
+    QuotedBlock quoted_blocks[kBatch];
+    size_t batched = 0;
     uint8_t* cell = cursor.cell;
     const uint8_t* const end = cursor.end;
     uint64_t in_quotes_before = 0;  // all ones when the block begins between quotes
-    bool pending_quoted = false;    // whether the pending cell holds a quote before the block
+    uint64_t pending_quoted = 0;    // 1 when the pending cell holds a quote before the block
     for (uint8_t* block = cell; end - block > 64; block += 64) {
         const BlockMasks masks = masks_of(block);
         if ((masks.line_feeds == ~uint64_t{0} || masks.line_feeds == kOddBits) && cell == block &&
@@ -180,39 +200,39 @@ void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
                 continue;
             }
         }
-        uint64_t ends = masks.ends;
-        uint64_t halts = 0;
-        uint64_t in_quotes = 0;
-        if (masks.quotes | masks.zeros | in_quotes_before) {
-            in_quotes = prefix_parity(masks.quotes) ^ in_quotes_before;
-            ends &= ~in_quotes;
-            halts = masks.zeros | (masks.line_feeds & in_quotes);
-            if (halts) ends &= (halts & (~halts + 1)) - 1;
-        }
+        const uint64_t in_quotes = prefix_parity(masks.quotes) ^ in_quotes_before;
+        // A line feed between quotes ends its cell or not depending on the rest of the file.
+        const uint64_t halts = masks.zeros | (masks.line_feeds & in_quotes);
+        const uint64_t ends = masks.ends & ~in_quotes & ((halts & (~halts + 1)) - 1);
         if (ends == 0) {
             // A cell longer than the block; a halt in it is left to the other reader.
             if (halts) break;
             in_quotes_before = 0 - (in_quotes >> 63);
-            pending_quoted = pending_quoted || masks.quotes != 0;
+            pending_quoted |= uint64_t{masks.quotes != 0};
             continue;
         }
         if (static_cast<size_t>(block + __builtin_ctzll(ends) + 1 - cell) > CsvCells::kMaxStride) break;
+        // A quote carries up to the stop after it, through the bytes that are not stops; a quote
+        // from an earlier block counts as one at the block's first byte.
+        const uint64_t quoted = (~ends + (masks.quotes | pending_quoted)) & ends;
         uint16_t* const first_word = cursor.words;
         const auto count = static_cast<size_t>(_mm_popcnt_u64(ends));
         cursor.words = first_word + count;
-        write_words(first_word, ends, count, masks.line_feeds, cell - block - 1);
-        const int last = 63 - __builtin_clzll(ends);
-        // A quote from an earlier block counts as one at the block's first byte: in the first cell.
-        const uint64_t quoted = (masks.quotes & ((uint64_t{1} << last) - 1)) | uint64_t{pending_quoted};
-        if (quoted) [[unlikely]] {
-            unquote_cells(block, ends, masks.line_feeds, quoted, cell, first_word,
-                          static_cast<size_t>(first_word - cursor.first_word), cells);
+        write_words(first_word, ends, count, masks.line_feeds, quoted, cell - block - 1);
+        quoted_blocks[batched] = {block, cell, ends, masks.line_feeds, quoted,
+                                  static_cast<size_t>(first_word - cursor.first_word)};
+        batched += quoted != 0;
+        if (batched == kBatch) [[unlikely]] {
+            unquote_blocks(quoted_blocks, batched, cells);
+            batched = 0;
         }
+        const int last = 63 - __builtin_clzll(ends);
         cell = block + last + 1;
         if (halts) break;
         in_quotes_before = 0 - (in_quotes >> 63);
         pending_quoted = (masks.quotes >> last) > 1;
     }
+    unquote_blocks(quoted_blocks, batched, cells);
     cursor.cell = cell;
 }
 

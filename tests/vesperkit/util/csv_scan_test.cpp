@@ -99,11 +99,24 @@ std::string random_table(std::mt19937& random) {
     static const std::string plain = std::string("abc019 \r") + "\x81\x82\x95\xE0\xFC\x40";
     std::string out;
     const size_t cells = below(400);
+    // Some tables are thick with quoted cells, so that many blocks in a row hold them.
+    const size_t quote_odds = below(3) == 0 ? 3 : 40;
     for (size_t i = 0; i < cells; ++i) {
         const size_t length = below(20) == 0 ? 16 + below(80) : below(6);
         for (size_t n = 0; n < length; ++n) out += plain[below(plain.size())];
+        if (below(quote_odds) == 0) {
+            // Quoted cells short and long (over a block edge), doubled quotes at their ends, an odd
+            // quote that runs on into the next cells, a line feed between quotes.
+            switch (below(5)) {
+            case 0: out += "\"x,\"\"y\""; break;
+            case 1: out += "\"" + std::string(below(90), 'q') + ",\"\"\""; break;
+            case 2: out += "\"\"\"\""; break;
+            case 3: out += "a\"b"; break;
+            default: out += "\"a\nb\""; break;
+            }
+        }
         switch (below(40)) {
-        case 0: out += "\"x,\"\"y\""; break;
+        case 0: break;
         case 1: out += std::string(1, '\0'); break;
         case 2: {
             // A run of blank lines long enough to fill whole blocks, begun at a line or mid-row.
@@ -207,8 +220,10 @@ TEST(CsvScan, EdgeFilesGiveTheExpectedTables) {
     cases.push_back({"cr before the end", "a,\r", {{"a", "\r"}}});
     cases.push_back({"quoted cell with its own cr at the end", "\"q\"\r", {{"q\r"}}});
     {
+        // More rows than an index block, and more blocks holding quoted cells than are unescaped
+        // in one batch.
         Case c{"quoted cells at the marks", "", {}};
-        for (int r = 0; r < 5; ++r) {
+        for (int r = 0; r < 40; ++r) {
             std::vector<std::string> row;
             for (int i = 0; i < 100; ++i) {
                 const bool quoted = i % 32 == 0 || i % 32 == 31 || i % 32 == 1 || i == 99;
@@ -218,6 +233,27 @@ TEST(CsvScan, EdgeFilesGiveTheExpectedTables) {
             }
             c.rows.push_back(row);
         }
+        cases.push_back(c);
+    }
+    {
+        // Quoted cells of every length up to past a block, so their quotes, doubled quotes and
+        // ends fall on every position of a block; the first cell of each row is quoted.
+        Case c{"quoted cells over block edges", "", {}};
+        std::vector<std::string> row;
+        for (int i = 0; i < 300; ++i) {
+            const std::string text(static_cast<size_t>(1 + i % 70), static_cast<char>('a' + i % 26));
+            c.bytes += "\"" + text + "\"\"" + (i % 3 == 0 ? ",\"\"\"" : "\"");
+            row.push_back(text + "\"" + (i % 3 == 0 ? ",\"" : ""));
+            const bool row_end = i % 9 == 8;
+            c.bytes += row_end ? (i % 2 ? "\r\n" : "\n") : ",";
+            if (row_end) {
+                c.rows.push_back(row);
+                row.clear();
+            }
+        }
+        c.bytes += "z";
+        row.push_back("z");
+        c.rows.push_back(row);
         cases.push_back(c);
     }
     const std::string plain(150, 'p');
