@@ -304,7 +304,7 @@ private:
 
 #if defined(__x86_64__)
 // The fast scan 64 bytes a compare, and every stop of a block turned into entry words at once;
-// built apart (csv_scan_avx512.cpp) for processors with AVX-512 (BW, VBMI2) and BMI2, and
+// built apart (csv_scan_avx512.cpp) for processors with AVX-512 (BW, VBMI2), BMI2 and PCLMUL, and
 // otherwise the SSE2 scan.
 void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells);
 struct Avx512CsvScan : Sse2CsvScan {

@@ -1,9 +1,10 @@
-// The CSV reader's fast scan for processors with AVX-512 (BW, VBMI2) and BMI2: the same cells as
-// the SSE2 scan, from the same masks of a block's stops, but every stop of a block becomes its entry
-// word at once: the stops' positions are packed to the front of a register, each less the one
-// before is its stride, and the line feeds among them set the row-end bit. Built with those
-// instructions enabled and chosen only when the processor has them; everything this file shares
-// with the rest is called out of line, so no inline copy built here can stand in for the baseline.
+// The CSV reader's fast scan for processors with AVX-512 (BW, VBMI2), BMI2 and PCLMUL: the same
+// cells as the SSE2 scan, from the same masks of a block's stops, but every stop of a block becomes
+// its entry word at once: the stops' positions are packed to the front of a register, each less
+// the one before is its stride, the line feeds among them set the row-end bit and the stops of
+// quoted cells make their words irregular. Built with those instructions enabled and chosen only
+// when the processor has them; everything this file shares with the rest is called out of line, so
+// no inline copy built here can stand in for the baseline.
 #if defined(__x86_64__)
 #include <immintrin.h>
 
@@ -219,6 +220,7 @@ void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
         const auto count = static_cast<size_t>(_mm_popcnt_u64(ends));
         cursor.words = first_word + count;
         write_words(first_word, ends, count, masks.line_feeds, quoted, cell - block - 1);
+        // Every block's record is written; only those with quoted cells are kept.
         quoted_blocks[batched] = {block, cell, ends, masks.line_feeds, quoted,
                                   static_cast<size_t>(first_word - cursor.first_word)};
         batched += quoted != 0;
