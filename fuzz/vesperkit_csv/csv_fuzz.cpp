@@ -1,6 +1,6 @@
 // Arbitrary bytes loaded as a CSV table and saved again. Beyond crashes and leaks, it checks that a
 // saved table loads back as the same table, and so saves as the same bytes, and that the fast
-// reader and the byte-by-byte reference read the same table.
+// readers and the byte-by-byte reference read the same table.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vesperkit::util::use_reference_csv_scan(false);
     if (reference.to_table() != csv->rows() || reference.widest() != static_cast<size_t>(csv->count_columns()))
         std::abort();
+#if defined(__x86_64__)
+    // Where the processor has the AVX-512 scan, the load above took it: the SSE2 scan too.
+    if (vesperkit::util::csv_wide_scan()) {
+        vesperkit::util::use_sse2_csv_scan(true);
+        const vesperkit::util::CsvCells sse2 = vesperkit::util::parse_csv(std::vector<uint8_t>(data, data + size));
+        vesperkit::util::use_sse2_csv_scan(false);
+        if (sse2.to_table() != csv->rows() || sse2.widest() != reference.widest()) std::abort();
+    }
+#endif
 
     auto* again = new CCSVFile;
     again->load_bytes(saved);

@@ -1,6 +1,9 @@
 #include "vesperkit/util/csv_cells.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vesperkit::util {
 namespace {
@@ -11,6 +14,10 @@ namespace {
 constexpr size_t kEditsFloor = 4096;
 constexpr size_t kEditsShare = 8;
 
+// Cells added one by one end in a comma: any byte would do, the text's length is the stride less
+// one.
+constexpr uint8_t kCellEnd = ',';
+
 }  // namespace
 
 void CsvCells::reserve(size_t cells, size_t text_bytes, size_t rows) {
@@ -20,105 +27,254 @@ void CsvCells::reserve(size_t cells, size_t text_bytes, size_t rows) {
     blocks_.reserve(std::min(rows, kMaxRows) / kRowsPerBlock + 1);
 }
 
+void CsvCells::push_entry(uint16_t word, size_t stride) {
+    const size_t e = entries_.size();
+    if (e % kEntriesPerMark == 0) marks_.push_back(static_cast<uint32_t>(text_.size() - stride));
+    if ((word & kStrideMask) == kIrregular) irregular_.push_back({static_cast<uint32_t>(e), static_cast<uint32_t>(stride), 0});
+    entries_.push_back(word);
+}
+
 bool CsvCells::add_cell(std::string_view bytes) {
-    const size_t end = text_end();
-    if (bytes.size() > kMaxTextBytes - end) return false;
-    text_.resize(end);
+    const size_t begin = text_.size();
+    // One entry is kept free for end_row() of a row without cells.
+    if (bytes.size() >= kMaxTextBytes - begin || entries_.size() + 1 >= kMaxEntries) return false;
     text_.insert(text_.end(), bytes.begin(), bytes.end());
-    if (close_cell(text_.size())) return true;
-    text_.resize(end);
-    return false;
-}
-
-void CsvCells::adopt_buffer(std::vector<uint8_t>&& bytes) { text_ = std::move(bytes); }
-
-void CsvCells::trim_buffer() {
-    text_.resize(text_end_);
-    // A file of mostly line ends and commas leaves most of its buffer unused.
-    if (text_.capacity() / 2 > text_.size()) text_.shrink_to_fit();
-}
-
-bool CsvCells::add_empty_rows(size_t rows) {
-    const size_t first = entries_.size();
-    // As close_cell_and_row(), one entry stays free.
-    if (first != row_begin_ || rows > kMaxRows - row_count_ || rows >= kMaxEntries - first) return false;
-    const auto round_up = [](size_t n, size_t step) { return (n + step - 1) / step * step; };
-    for (size_t e = round_up(first, kEntriesPerMark); e < first + rows; e += kEntriesPerMark)
-        marks_.push_back(static_cast<uint32_t>(text_end_));
-    for (size_t r = round_up(row_count_, kRowsPerBlock); r < row_count_ + rows; r += kRowsPerBlock)
-        blocks_.push_back(static_cast<uint32_t>(first + (r - row_count_)));
-    entries_.resize(first + rows, kRowEnd);
-    widest_ = std::max<size_t>(widest_, 1);
-    row_count_ += rows;
-    row_begin_ = entries_.size();
-    row_text_begin_ = text_end_;
+    text_.push_back(kCellEnd);
+    const size_t stride = bytes.size() + 1;
+    push_entry(stride <= kMaxStride ? static_cast<uint16_t>(stride) : kIrregular, stride);
+    if (entries_.back() == kIrregular) irregular_.back().length = static_cast<uint32_t>(bytes.size());
     return true;
 }
 
-void CsvCells::abandon_row() {
-    entries_.resize(row_begin_);
-    marks_.resize((row_begin_ + kEntriesPerMark - 1) / kEntriesPerMark);
-    while (!longs_.empty() && longs_.back().first >= row_begin_) longs_.pop_back();
-    text_end_ = row_text_begin_;
+bool CsvCells::end_row() {
+    if (row_count_ >= kMaxRows || entries_.size() >= kMaxEntries) return false;
+    if (row_count_ % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(row_begin_));
+    const size_t cells = entries_.size() - row_begin_;
+    if (cells == 0) {
+        push_entry(kIrregular, 0);
+        irregular_.back().length = kNoCell;
+    } else if (const size_t stride = entries_.back(); stride != kIrregular && stride >= 2 &&
+                                                      text_[text_.size() - 2] == '\r') {
+        // A CR ending the last cell of a row would be taken for the CR of a line end.
+        irregular_.push_back({static_cast<uint32_t>(entries_.size() - 1), static_cast<uint32_t>(stride),
+                              static_cast<uint32_t>(stride - 1)});
+        entries_.back() = kIrregular;
+    }
+    entries_.back() |= kRowEnd;
+    widest_ = std::max(widest_, cells);
+    ++row_count_;
+    row_begin_ = entries_.size();
+    return true;
 }
 
-uint32_t CsvCells::long_length(size_t e) const {
-    const auto found = std::lower_bound(longs_.begin(), longs_.end(), std::pair<uint32_t, uint32_t>(e, 0));
-    return found->second;
+void CsvCells::adopt_file(std::vector<uint8_t>&& bytes, size_t entries) {
+    entries_.reserve(entries);
+    text_ = std::move(bytes);
 }
 
-size_t CsvCells::entry_length(size_t e) const {
-    const size_t length = entries_[e] & kLengthMask;
-    if (length != kLongCell) return length;
-    const uint32_t long_cell = long_length(e);
-    return long_cell == kNoCell ? 0 : long_cell;
+void CsvCells::add_irregular(size_t entry, size_t stride, size_t length) {
+    irregular_.push_back({static_cast<uint32_t>(entry), static_cast<uint32_t>(stride), static_cast<uint32_t>(length)});
 }
 
-size_t CsvCells::first_entry(size_t row) const {
-    if (row == cached_row_) return cached_first_;
-    size_t e = blocks_[row / kRowsPerBlock];
-    size_t r = row - row % kRowsPerBlock;
+namespace {
+
+size_t count_bits(uint32_t bits) {
+    bits -= (bits >> 1) & 0x55555555u;
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+    return (bits * 0x01010101u) >> 24;
+}
+
+// Whether `zeros` (set bits) holds a run of at least `length` (1 or more) set bits.
+bool has_run(uint32_t zeros, size_t length) {
+    size_t have = 1;
+    for (; have * 2 <= length; have *= 2) zeros &= zeros >> have;
+    if (have < length) zeros &= zeros >> (length - have);
+    return zeros != 0;
+}
+
+}  // namespace
+
+void CsvCells::index_entries(size_t count) {
+    entries_.set_size(count);
+    const uint16_t* const words = entries_.data();
+    marks_.reserve((count + kEntriesPerMark - 1) / kEntriesPerMark);
+    marks_.set_size((count + kEntriesPerMark - 1) / kEntriesPerMark);
+    size_t offset = 0;
+    size_t rows = 0;
+    size_t widest = 0;
+    size_t row_first = 0;
+    size_t next_irregular = 0;
+    for (size_t group = 0; group < count; group += kEntriesPerMark) {
+        marks_[group / kEntriesPerMark] = static_cast<uint32_t>(offset);
+        const size_t group_end = std::min(count, group + kEntriesPerMark);
+        if (group_end - group == kEntriesPerMark) {
+            const GroupSums sums = sum_group(words + group);
+            if (!sums.runs) {
+                offset += sums.strides;
+                for (uint32_t irregular = sums.irregular; irregular != 0; irregular &= irregular - 1)
+                    offset += irregular_[next_irregular++].stride;
+                const uint32_t ends = sums.row_ends;
+                if (ends == 0) continue;
+                // Rows are few beside cells, and most are no wider than the widest before them:
+                // each is visited only when the row that starts an index block ends here, or when
+                // a run of entries between two row ends is long enough to make a wider row.
+                const size_t ending = count_bits(ends);
+                const size_t to_block = (kRowsPerBlock - rows % kRowsPerBlock) % kRowsPerBlock;
+                const int last = 31 - __builtin_clz(ends);
+                const bool wider_inside = widest < kEntriesPerMark && (ends & (ends - 1)) != 0 &&
+                                          has_run(~ends & ((uint32_t{1} << last) - 1) & ~((ends & (0 - ends)) * 2 - 1), widest);
+                widest = std::max(widest, group + static_cast<size_t>(__builtin_ctz(ends)) + 1 - row_first);
+                if (to_block < ending || wider_inside) {
+                    for (uint32_t left = ends; left != 0; left &= left - 1) {
+                        const size_t e = group + static_cast<size_t>(__builtin_ctz(left));
+                        widest = std::max(widest, e + 1 - row_first);
+                        if (rows % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(row_first));
+                        ++rows;
+                        row_first = e + 1;
+                    }
+                } else {
+                    rows += ending;
+                    row_first = group + static_cast<size_t>(last) + 1;
+                }
+                continue;
+            }
+        }
+        for (size_t e = group; e < group_end; ++e) {
+            const uint16_t word = words[e];
+            if (word & kRun) {
+                // Runs begin at a row and never reach past the next indexed one.
+                if (rows % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(e));
+                rows += (word & kRunRowsMask) + size_t{1};
+                widest = std::max<size_t>(widest, 1);
+                row_first = e + 1;
+                offset += run_stride(word);
+                continue;
+            }
+            const size_t stride = word & kStrideMask;
+            offset += stride == kIrregular ? irregular_[next_irregular++].stride : stride;
+            if (word & kRowEnd) {
+                widest = std::max(widest, e + 1 - row_first);
+                if (rows % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(row_first));
+                ++rows;
+                row_first = e + 1;
+            }
+        }
+    }
+    row_count_ = rows;
+    widest_ = widest;
+    row_begin_ = count;
+}
+
+CsvCells::GroupSums CsvCells::sum_group(const uint16_t* words) {
+#if defined(__SSE2__)
+    const __m128i low_bits = _mm_set1_epi16(0x7FFF);
+    const __m128i irregular_word = _mm_set1_epi16(kIrregular);
+    const __m128i run = _mm_set1_epi16(kRun);
+    const __m128i ones = _mm_set1_epi16(1);
+    __m128i runs = _mm_setzero_si128();
+    __m128i sums = _mm_setzero_si128();
+    uint32_t row_ends = 0;
+    uint32_t irregular = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 8 * i));
+        runs = _mm_or_si128(runs, _mm_cmpeq_epi16(_mm_and_si128(word, run), run));
+        const __m128i is_irregular = _mm_cmpeq_epi16(_mm_and_si128(word, low_bits), irregular_word);
+        // Irregular entries keep their strides in the side list: they count nothing here.
+        const __m128i strides = _mm_andnot_si128(is_irregular, _mm_and_si128(word, _mm_set1_epi16(kStrideMask)));
+        sums = _mm_add_epi32(sums, _mm_madd_epi16(strides, ones));
+        const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(_mm_srai_epi16(word, 15), is_irregular)));
+        row_ends |= (ends & 0xFF) << (8 * i);
+        irregular |= (ends >> 8) << (8 * i);
+    }
+    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2)));
+    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(2, 3, 0, 1)));
+    return {static_cast<size_t>(_mm_cvtsi128_si32(sums)), row_ends, irregular, _mm_movemask_epi8(runs) != 0};
+#else
+    GroupSums sums{0, 0, 0, false};
+    for (size_t i = 0; i < kEntriesPerMark; ++i) {
+        const uint16_t word = words[i];
+        sums.runs = sums.runs || (word & kRun) != 0;
+        if ((word & kStrideMask) == kIrregular) sums.irregular |= uint32_t{1} << i;
+        else sums.strides += word & kStrideMask;
+        sums.row_ends |= static_cast<uint32_t>(word >> 15) << i;
+    }
+    return sums;
+#endif
+}
+
+const CsvCells::Irregular& CsvCells::irregular_of(size_t e) const {
+    return *std::lower_bound(irregular_.begin(), irregular_.end(), e,
+                             [](const Irregular& irregular, size_t entry) { return irregular.entry < entry; });
+}
+
+size_t CsvCells::entry_stride(size_t e) const {
+    const uint16_t word = entries_[e];
+    if (word & kRun) return run_stride(word);
+    const size_t stride = word & kStrideMask;
+    return stride == kIrregular ? irregular_of(e).stride : stride;
+}
+
+CsvCells::RowSpot CsvCells::find_row(size_t row) const {
+    size_t e;
+    size_t r;
     // Reading row after row: start from the row before, not from the block.
-    if (cached_row_ != SIZE_MAX && cached_row_ >= r && cached_row_ < row) {
-        e = cached_end_;
-        r = cached_row_ + 1;
+    if (cached_row_ <= row && cached_row_ / kRowsPerBlock == row / kRowsPerBlock) {
+        e = cached_.first;
+        r = cached_row_ - cached_.run_row;
+    } else {
+        e = blocks_[row / kRowsPerBlock];
+        r = row - row % kRowsPerBlock;
     }
-    for (; r < row; ++r) {
-        while ((entries_[e] & kRowEnd) == 0) ++e;
-        ++e;
+    for (;;) {
+        const uint16_t word = entries_[e];
+        if (word & kRun) {
+            const size_t rows = (word & kRunRowsMask) + size_t{1};
+            if (row < r + rows) return {e, e + 1, row - r};
+            r += rows;
+            ++e;
+            continue;
+        }
+        size_t end = e;
+        while ((entries_[end] & kRowEnd) == 0) ++end;
+        if (r == row) return {e, end + 1, 0};
+        ++r;
+        e = end + 1;
     }
-    size_t end = e;
-    while ((entries_[end] & kRowEnd) == 0) ++end;
-    cached_row_ = row;
-    cached_first_ = e;
-    cached_end_ = end + 1;
-    return e;
 }
 
 size_t CsvCells::row_size(size_t row) const {
     if (row >= row_count_) return 0;
-    const size_t first = first_entry(row);
-    return is_no_cell(first) ? 0 : cached_end_ - first;
-}
-
-std::string_view CsvCells::entry_text(size_t e) const {
-    const size_t mark = e / kEntriesPerMark;
-    size_t begin = marks_[mark];
-    for (size_t before = mark * kEntriesPerMark; before < e; ++before) begin += entry_length(before);
-    return text_at(e, begin, entry_length(e));
+    if (row != cached_row_) {
+        cached_ = find_row(row);
+        cached_row_ = row;
+    }
+    const size_t size = cached_.end - cached_.first;
+    const uint16_t word = entries_[cached_.first];
+    const bool no_cell = size == 1 && (word & kRun) == 0 && (word & kStrideMask) == kIrregular &&
+                         irregular_of(cached_.first).length == kNoCell;
+    return no_cell ? 0 : size;
 }
 
 std::optional<std::string_view> CsvCells::cell(size_t row, size_t column) const {
     if (column >= row_size(row)) return std::nullopt;
-    return entry_text(cached_first_ + column);
+    const size_t e = cached_.first + column;
+    const uint16_t word = entries_[e];
+    if (word & kRun) return text_at(edit_key(e, cached_.run_row), 0, 0);
+    const size_t mark = e / kEntriesPerMark;
+    size_t begin = marks_[mark];
+    for (size_t before = mark * kEntriesPerMark; before < e; ++before) begin += entry_stride(before);
+    const size_t length =
+        (word & kStrideMask) == kIrregular ? irregular_of(e).length : regular_length(word, begin);
+    return text_at(edit_key(e, 0), begin, length);
 }
 
 bool CsvCells::set(size_t row, size_t column, std::string_view text) {
     if (column >= row_size(row)) return false;
-    const auto e = static_cast<uint32_t>(cached_first_ + column);
+    const uint64_t key = edit_key(cached_.first + column, cached_.run_row);
     // Built before the table changes, so running out of memory leaves the cell as it was.
     std::string copy(text);
-    edits_.insert_or_assign(e, std::move(copy));
+    edits_.insert_or_assign(key, std::move(copy));
     if (edits_.size() > kEditsFloor && edits_.size() > entries_.size() / kEditsShare) fold_edits();
     return true;
 }
@@ -131,8 +287,8 @@ void CsvCells::fold_edits() {
 std::optional<CsvCells> CsvCells::reshaped(size_t rows, size_t columns) const {
     CsvCells out;
     size_t text = 0;
-    if (edits_.empty()) text = text_end();
-    else walk([&](std::string_view cell) { text += cell.size(); }, [] {});
+    if (edits_.empty()) text = text_bytes();
+    else walk([&](std::string_view cell) { text += cell.size() + 1; }, [] {});
     out.reserve(entries_.size(), text, rows);
     size_t row = 0;
     size_t column = 0;

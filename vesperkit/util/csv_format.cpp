@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "vesperkit/util/csv_scan.h"
 
@@ -13,102 +14,130 @@ constexpr char kComma = ',';
 
 enum class CellEnd { kComma, kLineEnd, kZero, kFileEnd };
 
+// Where the last quote of the file stands, looked for only once a line feed between quotes asks:
+// a quoted cell goes on past a line end only when a quote follows somewhere to close it. Cells are
+// unescaped in place behind the reader, so the search may meet changed bytes, but only before the
+// line feed that asks, where any quote found answers no just as the file's own would.
+template <class Scan>
+class LastQuote {
+public:
+    LastQuote(const uint8_t* begin, const uint8_t* end) : begin_(begin), end_(end) {}
+    bool after(const uint8_t* p) {
+        if (!known_) {
+            quote_ = Scan::last_quote(begin_, end_);
+            known_ = true;
+        }
+        return quote_ != nullptr && quote_ > p;
+    }
+
+private:
+    const uint8_t* begin_;
+    const uint8_t* end_;
+    const uint8_t* quote_ = nullptr;
+    bool known_ = false;
+};
+
+// Reads the cell begun at the cursor byte by byte and adds its entry. Quotes are resolved in place
+// (a quote followed by another gives one quote, any other quote flips the in-quotes flag and is
+// dropped, so pairs are taken from the left within a run), writing never overtaking reading.
+template <class Scan>
+void read_cell(CsvCursor& cursor, CsvCells& cells, LastQuote<Scan>& last_quote) {
+    uint8_t* const start = cursor.cell;
+    const uint8_t* const end = cursor.end;
+    const uint8_t* p = start;
+    uint8_t* out = start;
+    bool in_quotes = false;
+    bool quoted = false;
+    CellEnd stop = CellEnd::kFileEnd;
+    for (;;) {
+        out = Scan::copy_plain(p, end, out);
+        if (p == end) break;
+        if (*p == kQuote) {
+            quoted = true;
+            if (p + 1 != end && p[1] == kQuote) {
+                *out++ = kQuote;
+                p += 2;
+                continue;
+            }
+            in_quotes = !in_quotes;
+        } else if (*p == kComma) {
+            if (!in_quotes) {
+                stop = CellEnd::kComma;
+                break;
+            }
+            *out++ = kComma;
+        } else if (*p == '\n') {
+            if (!in_quotes || !last_quote.after(p)) {
+                stop = CellEnd::kLineEnd;
+                break;
+            }
+            *out++ = '\n';
+        } else {
+            stop = CellEnd::kZero;
+            break;
+        }
+        ++p;
+    }
+    auto length = static_cast<size_t>(out - start);
+    // Only a CR right before the LF is part of the line end; a lone CR is text. A CR is never
+    // dropped on the way, so it is the last byte written.
+    if (stop == CellEnd::kLineEnd && p != start && p[-1] == '\r') --length;
+
+    const uint8_t* next = end;
+    if (stop == CellEnd::kComma || stop == CellEnd::kLineEnd) {
+        next = p + 1;
+    } else if (stop == CellEnd::kZero) {
+        // The rest of the line after a zero byte is not read.
+        const void* line_feed = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        next = line_feed ? static_cast<const uint8_t*>(line_feed) + 1 : end;
+    }
+    // The cell at the end of the file has no byte after it; its stride counts one all the same.
+    const auto stride = static_cast<size_t>(next - start) + (stop == CellEnd::kFileEnd);
+    const bool row_end = stop != CellEnd::kComma;
+    // A regular entry's text is its stride less its end, and less a CR before the end of a row:
+    // a cell at the end of the file that ends in a CR of its own is not.
+    const bool regular = !quoted && stop != CellEnd::kZero && stride <= CsvCells::kMaxStride &&
+                         (stop != CellEnd::kFileEnd || length == 0 || start[length - 1] != '\r');
+    const uint16_t row_bit = row_end ? CsvCells::kRowEnd : 0;
+    if (regular) {
+        *cursor.words = static_cast<uint16_t>(stride | row_bit);
+    } else {
+        *cursor.words = static_cast<uint16_t>(CsvCells::kIrregular | row_bit);
+        cells.add_irregular(cursor.entry(), stride, length);
+    }
+    ++cursor.words;
+    cursor.cell = start + (next - start);
+}
+
 template <class Scan>
 CsvCells parse_with(std::vector<uint8_t> bytes) {
     CsvCells cells;
-    const size_t size = bytes.size();
-    // Upper bound of the cells a file holds, so the table is allocated once: every cell ends at a
-    // comma, a line end or the end of the file.
-    const size_t cell_bound = Scan::count_ends(bytes.data(), bytes.data() + size) + 1;
-    cells.reserve(cell_bound, 0, cell_bound);
-    // A quoted cell goes on past a line end only when a quote follows somewhere to close it.
-    const uint8_t* const quote = Scan::last_quote(bytes.data(), bytes.data() + size);
-    const size_t last_quote = quote ? static_cast<size_t>(quote - bytes.data()) : 0;
-    const bool any_quote = quote != nullptr;
-    cells.adopt_buffer(std::move(bytes));
-
-    // Each cell's bytes move down to `out` as they are read: quotes resolved on the way (a quote
-    // followed by another gives one quote, any other quote flips the in-quotes flag and is
-    // dropped, so pairs are taken from the left within a run), the CR of a CR LF line end taken
-    // back. Writing never overtakes reading.
-    uint8_t* const begin = cells.buffer();
-    const uint8_t* const end = begin + size;
-    const uint8_t* p = begin;
-    uint8_t* out = begin;
-    while (p != end) {
-        for (;;) {
-            if constexpr (requires { Scan::plain_cells(p, out, cells, end); }) {
-                // Never ends at the end of the file, so a cell starts at `p` still.
-                if (!Scan::plain_cells(p, out, cells, end)) {
-                    cells.abandon_row();
-                    cells.trim_buffer();
-                    return cells;
-                }
-            }
-            const uint8_t* const start = p;
-            bool in_quotes = false;
-            CellEnd stop = CellEnd::kFileEnd;
-            for (;;) {
-                out = Scan::copy_plain(p, end, out);
-                if (p == end) break;
-                if (*p == kQuote) {
-                    if (p + 1 != end && p[1] == kQuote) {
-                        *out++ = kQuote;
-                        p += 2;
-                        continue;
-                    }
-                    in_quotes = !in_quotes;
-                } else if (*p == kComma) {
-                    if (!in_quotes) {
-                        stop = CellEnd::kComma;
-                        break;
-                    }
-                    *out++ = kComma;
-                } else if (*p == '\n') {
-                    if (!in_quotes || !any_quote || static_cast<size_t>(p - begin) > last_quote) {
-                        stop = CellEnd::kLineEnd;
-                        break;
-                    }
-                    *out++ = '\n';
-                } else {
-                    stop = CellEnd::kZero;
-                    break;
-                }
-                ++p;
-            }
-            // Only a CR right before the LF is part of the line end; a lone CR is text. A CR is
-            // never dropped on the way, so it is the last byte written.
-            if (stop == CellEnd::kLineEnd && p != start && p[-1] == '\r') --out;
-            if (!cells.close_cell(static_cast<size_t>(out - begin))) {
-                cells.abandon_row();
-                cells.trim_buffer();
-                return cells;
-            }
-            if (stop == CellEnd::kComma) {
-                ++p;
-                continue;
-            }
-            if (stop == CellEnd::kLineEnd) {
-                ++p;
-            } else if (stop == CellEnd::kZero) {
-                // The rest of the line after a zero byte is not read.
-                const void* line_feed = std::memchr(p, '\n', static_cast<size_t>(end - p));
-                p = line_feed ? static_cast<const uint8_t*>(line_feed) + 1 : end;
-            }
-            break;
-        }
-        if (!cells.end_row()) {
-            cells.abandon_row();
-            break;
-        }
+    // A file beyond the buffer's limit is read up to its last line end within the limit.
+    size_t size = bytes.size();
+    if (size > CsvCells::kMaxTextBytes) {
+        const size_t last = std::string_view(reinterpret_cast<const char*>(bytes.data()), CsvCells::kMaxTextBytes).rfind('\n');
+        size = last == std::string_view::npos ? 0 : last + 1;
     }
-    cells.trim_buffer();
+    // Every entry takes at least one byte of the file, but for an empty cell at its very end.
+    cells.adopt_file(std::move(bytes), size + 1 + kCsvWordSlack);
+    CsvCursor cursor;
+    cursor.start(cells.buffer(), size, cells.entry_words());
+    LastQuote<Scan> last_quote(cursor.base, cursor.end);
+    // A comma before the end of the file leaves an empty cell after it.
+    while (cursor.cell != cursor.end || cursor.row_begun()) {
+        if constexpr (requires { Scan::plain_cells(cursor, cells); }) Scan::plain_cells(cursor, cells);
+        read_cell(cursor, cells, last_quote);
+    }
+    cells.index_entries(cursor.entry());
     return cells;
 }
 
 }  // namespace
 
 CsvCells parse_csv(std::vector<uint8_t> bytes) {
+#if defined(__x86_64__)
+    if (csv_fast_scan() && csv_wide_scan()) return parse_with<Avx512CsvScan>(std::move(bytes));
+#endif
 #if defined(__SSE2__)
     if (csv_fast_scan()) return parse_with<Sse2CsvScan>(std::move(bytes));
 #endif

@@ -26,8 +26,8 @@
 namespace vesperkit::util {
 
 // Every row of a file's bytes, which the table keeps as its buffer. A final line end yields no
-// extra empty row; an empty file has none. A file beyond CsvCells' limits gives the rows before the
-// first one that does not fit.
+// extra empty row; an empty file has none. A file beyond CsvCells' limits gives the rows up to its
+// last line end within them.
 CsvCells parse_csv(std::vector<uint8_t> bytes);
 
 // Appends the cell as it is written into a file.

@@ -37,13 +37,15 @@ TEST(CsvCells, LookupsAndChangesMatchAPlainTable) {
     std::mt19937 random(seed);
     auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
     // Rows of 0 to 6 cells, past several index blocks; now and then a cell around the length
-    // where it no longer fits its entry word.
+    // where it no longer fits its entry word, or one that ends in a CR of its own (which a row's
+    // last cell would otherwise lose as the CR of a line end).
     CsvTable table(700);
     for (size_t r = 0; r < table.size(); ++r) {
         table[r].resize(below(7));
         for (auto& cell : table[r]) {
-            const size_t length = below(100) == 0 ? 32765 + below(4) : below(4);
+            const size_t length = below(100) == 0 ? (below(2) ? 16380 : 32765) + below(4) : below(4);
             cell = std::string(length, static_cast<char>('a' + below(26)));
+            if (below(10) == 0) cell += '\r';
         }
     }
     CsvCells cells = build(table);
@@ -83,29 +85,6 @@ TEST(CsvCells, LookupsAndChangesMatchAPlainTable) {
         expect_same(*reshaped, expected, "reshaped to " + std::to_string(shape.rows) + "x" +
                                              std::to_string(shape.columns) + ", seed " + std::to_string(seed));
     }
-}
-
-// A row left unfinished (a file cut off at a limit) is dropped with its bytes.
-TEST(CsvCells, AbandonedRowLeavesTheRowsBefore) {
-    CsvCells cells = build({{"a", "b"}, {}});
-    ASSERT_TRUE(cells.add_cell("cd"));
-    ASSERT_TRUE(cells.add_cell("e"));
-    cells.abandon_row();
-    ASSERT_TRUE(cells.add_cell("f"));
-    ASSERT_TRUE(cells.end_row());
-    expect_same(cells, {{"a", "b"}, {}, {"f"}}, "after the abandoned row");
-    EXPECT_EQ(cells.text_bytes(), 3u);
-
-    // An abandoned row that held long cells and crossed the marks of where cells begin leaves no
-    // trace in the cells added after it.
-    const std::string long_cell(40000, 'L');
-    for (int i = 0; i < 70; ++i) ASSERT_TRUE(cells.add_cell(i % 20 == 0 ? long_cell : "x"));
-    cells.abandon_row();
-    ASSERT_TRUE(cells.add_cell("g"));
-    ASSERT_TRUE(cells.add_cell(long_cell));
-    ASSERT_TRUE(cells.add_cell("h"));
-    ASSERT_TRUE(cells.end_row());
-    expect_same(cells, {{"a", "b"}, {}, {"f"}, {"g", long_cell, "h"}}, "after an abandoned long row");
 }
 
 }  // namespace

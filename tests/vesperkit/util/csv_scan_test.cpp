@@ -1,7 +1,7 @@
-// The fast scan under the CSV reader against the byte-by-byte reference: random files of commas,
+// The fast scans under the CSV reader against the byte-by-byte reference: random files of commas,
 // quotes, line ends of both kinds, zero bytes and double-byte text (lead bytes right before the
-// stops included), with plain runs around the 16-byte blocks the fast scan reads, must give the
-// same tables byte for byte.
+// stops included), with plain runs around the 16- and 64-byte blocks the fast scans read, must give
+// the same tables byte for byte.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -19,14 +19,46 @@ using vesperkit::util::CsvCells;
 class ScanChoice {
 public:
     ScanChoice() : fast_(vesperkit::util::csv_fast_scan()) {}
-    ~ScanChoice() { vesperkit::util::use_reference_csv_scan(!fast_); }
+    ~ScanChoice() {
+        vesperkit::util::use_reference_csv_scan(!fast_);
+#if defined(__x86_64__)
+        vesperkit::util::use_sse2_csv_scan(false);
+#endif
+    }
 
 private:
     bool fast_;
 };
 
-CsvCells parse(const std::string& bytes, bool reference) {
-    vesperkit::util::use_reference_csv_scan(reference);
+enum class Scan { kReference, kSse2, kWide };
+
+// The scans this processor runs: the reference, the SSE2 scan and, where the processor has it,
+// the AVX-512 one.
+std::vector<Scan> scans() {
+    std::vector<Scan> all{Scan::kReference};
+#if defined(__SSE2__)
+    all.push_back(Scan::kSse2);
+#endif
+#if defined(__x86_64__)
+    vesperkit::util::use_sse2_csv_scan(false);
+    if (vesperkit::util::csv_wide_scan()) all.push_back(Scan::kWide);
+#endif
+    return all;
+}
+
+const char* name_of(Scan scan) {
+    switch (scan) {
+    case Scan::kReference: return "reference";
+    case Scan::kSse2: return "sse2";
+    default: return "avx-512";
+    }
+}
+
+CsvCells parse(const std::string& bytes, Scan scan) {
+    vesperkit::util::use_reference_csv_scan(scan == Scan::kReference);
+#if defined(__x86_64__)
+    vesperkit::util::use_sse2_csv_scan(scan == Scan::kSse2);
+#endif
     return vesperkit::util::parse_csv(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
@@ -67,11 +99,24 @@ std::string random_table(std::mt19937& random) {
     static const std::string plain = std::string("abc019 \r") + "\x81\x82\x95\xE0\xFC\x40";
     std::string out;
     const size_t cells = below(400);
+    // Some tables are thick with quoted cells, so that many blocks in a row hold them.
+    const size_t quote_odds = below(3) == 0 ? 3 : 40;
     for (size_t i = 0; i < cells; ++i) {
         const size_t length = below(20) == 0 ? 16 + below(80) : below(6);
         for (size_t n = 0; n < length; ++n) out += plain[below(plain.size())];
+        if (below(quote_odds) == 0) {
+            // Quoted cells short and long (over a block edge), doubled quotes at their ends, an odd
+            // quote that runs on into the next cells, a line feed between quotes.
+            switch (below(5)) {
+            case 0: out += "\"x,\"\"y\""; break;
+            case 1: out += "\"" + std::string(below(90), 'q') + ",\"\"\""; break;
+            case 2: out += "\"\"\"\""; break;
+            case 3: out += "a\"b"; break;
+            default: out += "\"a\nb\""; break;
+            }
+        }
         switch (below(40)) {
-        case 0: out += "\"x,\"\"y\""; break;
+        case 0: break;
         case 1: out += std::string(1, '\0'); break;
         case 2: {
             // A run of blank lines long enough to fill whole blocks, begun at a line or mid-row.
@@ -100,40 +145,173 @@ vesperkit::util::CsvTable indexed_rows(const CsvCells& cells) {
     return rows;
 }
 
-TEST(CsvScan, FastReaderGivesTheReferenceTables) {
+TEST(CsvScan, FastReadersGiveTheReferenceTables) {
 #if !defined(__SSE2__)
     GTEST_SKIP() << "no fast scan on this processor";
 #endif
     const ScanChoice restore;
+    const std::vector<Scan> all = scans();
+    const std::vector<Scan> fast_scans(all.begin() + 1, all.end());
     const uint32_t seed = std::random_device{}();
     std::mt19937 random(seed);
     // Tables are longer than the other files: fewer rounds of them take as many blocks.
     constexpr int kTableRounds = 1500;
     for (int round = 0; round < kTableRounds + 20000; ++round) {
         const std::string bytes = round < kTableRounds ? random_table(random) : random_file(random);
-        const CsvCells reference = parse(bytes, true);
-        const CsvCells fast = parse(bytes, false);
-        const vesperkit::util::CsvTable fast_rows = fast.to_table();
+        const CsvCells reference = parse(bytes, Scan::kReference);
         const vesperkit::util::CsvTable reference_rows = reference.to_table();
-        // Only tables hold runs of blank lines, which the fast reader adds to the index at once.
-        const vesperkit::util::CsvTable fast_indexed = round < kTableRounds ? indexed_rows(fast) : reference_rows;
-        if (fast_rows == reference_rows && fast_indexed == reference_rows && fast.row_count() == reference.row_count() &&
-            fast.widest() == reference.widest() && fast.text_bytes() == reference.text_bytes())
-            continue;
-        // Printing the file costs more than reading it, so only a failed round is described.
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", file " +
-                     testing::PrintToString(bytes));
-        ASSERT_EQ(fast_rows, reference_rows);
-        ASSERT_EQ(fast_indexed, reference_rows);
-        ASSERT_EQ(fast.row_count(), reference.row_count());
-        ASSERT_EQ(fast.widest(), reference.widest());
-        ASSERT_EQ(fast.text_bytes(), reference.text_bytes());
+        for (const Scan scan : fast_scans) {
+            const CsvCells fast = parse(bytes, scan);
+            const vesperkit::util::CsvTable fast_rows = fast.to_table();
+            // Only tables hold runs of blank lines, which the fast readers add to the index at once.
+            const vesperkit::util::CsvTable fast_indexed = round < kTableRounds ? indexed_rows(fast) : reference_rows;
+            if (fast_rows == reference_rows && fast_indexed == reference_rows &&
+                fast.row_count() == reference.row_count() && fast.widest() == reference.widest() &&
+                fast.text_bytes() == reference.text_bytes())
+                continue;
+            // Printing the file costs more than reading it, so only a failed round is described.
+            SCOPED_TRACE(std::string(name_of(scan)) + ", seed " + std::to_string(seed) + ", round " +
+                         std::to_string(round) + ", file " + testing::PrintToString(bytes));
+            ASSERT_EQ(fast_rows, reference_rows);
+            ASSERT_EQ(fast_indexed, reference_rows);
+            ASSERT_EQ(fast.row_count(), reference.row_count());
+            ASSERT_EQ(fast.widest(), reference.widest());
+            ASSERT_EQ(fast.text_bytes(), reference.text_bytes());
+        }
     }
 }
 
-// The counts that size the table and the last quote that decides whether a quoted cell may run
-// over a line end, at every start and end of a buffer longer than two blocks.
-TEST(CsvScan, CountsAndLastQuoteMatchTheReference) {
+// Files that put the table's rarer entries where they meet the fast reader's edges: blank lines
+// begun at every row count around the index blocks, cells around the longest stride an entry word
+// holds, CRs at the very start and end, quoted cells at the marks of where cells begin, a quoted
+// cell over several lines and a zero byte in the middle of long plain stretches. Both scans must
+// give the expected table, cell by cell through the index too.
+TEST(CsvScan, EdgeFilesGiveTheExpectedTables) {
+    const ScanChoice restore;
+    struct Case {
+        std::string name;
+        std::string bytes;
+        vesperkit::util::CsvTable rows;
+    };
+    std::vector<Case> cases;
+    for (const size_t before : {0, 1, 31, 32, 33, 70}) {
+        Case c{"blank lines after " + std::to_string(before) + " rows", "", {}};
+        for (size_t r = 0; r < before; ++r) {
+            c.bytes += "x" + std::to_string(r) + "\n";
+            c.rows.push_back({"x" + std::to_string(r)});
+        }
+        for (const char* line_end : {"\n", "\r\n"}) {
+            for (int r = 0; r < 200; ++r) c.bytes += line_end;
+            c.rows.insert(c.rows.end(), 200, {""});
+            c.bytes += "y,\r\n";
+            c.rows.push_back({"y", ""});
+        }
+        c.bytes += "z";
+        c.rows.push_back({"z"});
+        cases.push_back(c);
+    }
+    for (const size_t length : {16380, 16381, 16382, 16383, 32767, 40000}) {
+        const std::string cell(length, 'L');
+        cases.push_back({"cell of " + std::to_string(length) + " bytes",
+                         "a," + cell + "\r\n" + cell + ",b\n\"" + cell + "\"\r\n" + cell,
+                         {{"a", cell}, {cell, "b"}, {cell}, {cell}}});
+    }
+    cases.push_back({"cr at the start", "\r\n\ra\r\n" + std::string(100, 'p') + "\r", {{""}, {"\ra"}, {std::string(100, 'p') + "\r"}}});
+    cases.push_back({"cr before the end", "a,\r", {{"a", "\r"}}});
+    cases.push_back({"quoted cell with its own cr at the end", "\"q\"\r", {{"q\r"}}});
+    {
+        // More rows than an index block, and more blocks holding quoted cells than are unescaped
+        // in one batch.
+        Case c{"quoted cells at the marks", "", {}};
+        for (int r = 0; r < 40; ++r) {
+            std::vector<std::string> row;
+            for (int i = 0; i < 100; ++i) {
+                const bool quoted = i % 32 == 0 || i % 32 == 31 || i % 32 == 1 || i == 99;
+                c.bytes += quoted ? "\"q,\"\"" + std::to_string(i) + "\"" : std::to_string(i);
+                row.push_back(quoted ? "q,\"" + std::to_string(i) : std::to_string(i));
+                c.bytes += i == 99 ? "\r\n" : ",";
+            }
+            c.rows.push_back(row);
+        }
+        cases.push_back(c);
+    }
+    {
+        // Quoted cells of every length up to past a block, so their quotes, doubled quotes and
+        // ends fall on every position of a block; the first cell of each row is quoted.
+        Case c{"quoted cells over block edges", "", {}};
+        std::vector<std::string> row;
+        for (int i = 0; i < 300; ++i) {
+            const std::string text(static_cast<size_t>(1 + i % 70), static_cast<char>('a' + i % 26));
+            c.bytes += "\"" + text + "\"\"" + (i % 3 == 0 ? ",\"\"\"" : "\"");
+            row.push_back(text + "\"" + (i % 3 == 0 ? ",\"" : ""));
+            const bool row_end = i % 9 == 8;
+            c.bytes += row_end ? (i % 2 ? "\r\n" : "\n") : ",";
+            if (row_end) {
+                c.rows.push_back(row);
+                row.clear();
+            }
+        }
+        c.bytes += "z";
+        row.push_back("z");
+        c.rows.push_back(row);
+        cases.push_back(c);
+    }
+    const std::string plain(150, 'p');
+    cases.push_back({"quoted cell over lines", plain + ",\"a\nb\r\nc\"," + plain + "\n\"d\n" + plain,
+                     {{plain, "a\nb\r\nc", plain}, {"d"}, {plain}}});
+    cases.push_back({"zero byte in plain stretches", plain + "," + plain + std::string(1, '\0') + plain + ",x\n" + plain,
+                     {{plain, plain}, {plain}}});
+
+    for (const Scan scan : scans()) {
+        for (const Case& c : cases) {
+            const CsvCells cells = parse(c.bytes, scan);
+            const std::string context = c.name + ", " + name_of(scan);
+            EXPECT_EQ(cells.to_table(), c.rows) << context;
+            EXPECT_EQ(indexed_rows(cells), c.rows) << context;
+            size_t widest = 0;
+            for (const auto& row : c.rows) widest = std::max(widest, row.size());
+            EXPECT_EQ(cells.widest(), widest) << context;
+        }
+    }
+}
+
+// Blank lines the fast reader keeps as runs still read, change and reshape one cell at a time.
+TEST(CsvScan, BlankRunsChangeAndReshapeLikeOtherRows) {
+    const ScanChoice restore;
+    std::string bytes = "a,b\n";
+    vesperkit::util::CsvTable rows{{"a", "b"}};
+    for (int r = 0; r < 300; ++r) bytes += r < 150 ? "\n" : "\r\n";
+    rows.insert(rows.end(), 300, {""});
+    bytes += "c\n";
+    rows.push_back({"c"});
+    CsvCells cells = parse(bytes, scans().back());
+    // Rows inside runs, at their first and last rows and across index blocks.
+    for (const size_t row : {1, 2, 31, 32, 33, 64, 150, 151, 152, 299, 300}) {
+        const std::string text = "set" + std::to_string(row);
+        ASSERT_TRUE(cells.set(row, 0, text));
+        EXPECT_FALSE(cells.set(row, 1, "no such cell"));
+        rows[row][0] = text;
+        EXPECT_EQ(cells.cell(row, 0).value_or("missing"), text);
+        EXPECT_EQ(cells.row_size(row), 1u);
+    }
+    EXPECT_EQ(cells.to_table(), rows);
+    EXPECT_EQ(indexed_rows(cells), rows);
+    // Saved and read again, the changed table is the same.
+    const std::string saved = vesperkit::util::format_csv(cells);
+    EXPECT_EQ(parse(saved, Scan::kReference).to_table(), rows);
+
+    const auto reshaped = cells.reshaped(rows.size() + 2, 2);
+    ASSERT_TRUE(reshaped.has_value());
+    vesperkit::util::CsvTable expected = rows;
+    for (auto& row : expected) row.resize(2);
+    expected.resize(rows.size() + 2, {"", ""});
+    EXPECT_EQ(reshaped->to_table(), expected);
+    EXPECT_EQ(indexed_rows(*reshaped), expected);
+}
+
+// The last quote decides whether a quoted cell may run over a line end: at every start and end of
+// a buffer longer than two blocks.
+TEST(CsvScan, LastQuoteMatchesTheReference) {
 #if !defined(__SSE2__)
     GTEST_SKIP() << "no fast scan on this processor";
 #else
@@ -147,12 +325,8 @@ TEST(CsvScan, CountsAndLastQuoteMatchTheReference) {
             for (size_t end = begin; end <= text.size(); ++end) {
                 SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", bytes " +
                              std::to_string(begin) + ".." + std::to_string(end));
-                using vesperkit::util::ReferenceCsvScan;
-                using vesperkit::util::Sse2CsvScan;
-                ASSERT_EQ(Sse2CsvScan::count_ends(bytes + begin, bytes + end),
-                          ReferenceCsvScan::count_ends(bytes + begin, bytes + end));
-                ASSERT_EQ(Sse2CsvScan::last_quote(bytes + begin, bytes + end),
-                          ReferenceCsvScan::last_quote(bytes + begin, bytes + end));
+                ASSERT_EQ(vesperkit::util::Sse2CsvScan::last_quote(bytes + begin, bytes + end),
+                          vesperkit::util::ReferenceCsvScan::last_quote(bytes + begin, bytes + end));
             }
         }
     }

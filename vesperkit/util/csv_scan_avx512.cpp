@@ -1,0 +1,242 @@
+// The CSV reader's fast scan for processors with AVX-512 (BW, VBMI2), BMI2 and PCLMUL: the same
+// cells as the SSE2 scan, from the same masks of a block's stops, but every stop of a block becomes
+// its entry word at once: the stops' positions are packed to the front of a register, each less
+// the one before is its stride, the line feeds among them set the row-end bit and the stops of
+// quoted cells make their words irregular. Built with those instructions enabled and chosen only
+// when the processor has them; everything this file shares with the rest is called out of line, so
+// no inline copy built here can stand in for the baseline.
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "vesperkit/util/csv_scan.h"
+
+namespace vesperkit::util {
+namespace {
+
+constexpr uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;  // the LF of each CR LF pair
+
+// Bit i set when an odd number of the bits up to i are set: the bytes from an opening quote up to
+// (not including) its closing one. A carry-less product with all ones is that sum, in one step.
+uint64_t prefix_parity(uint64_t bits) {
+    const __m128i product = _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(bits)), _mm_set1_epi8(-1), 0);
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(product));
+}
+
+struct BlockMasks {
+    uint64_t ends;
+    uint64_t line_feeds;
+    uint64_t quotes;
+    uint64_t zeros;
+    uint64_t crs;
+};
+
+BlockMasks masks_of(const uint8_t* block) {
+    const __m512i bytes = _mm512_loadu_si512(block);
+    const uint64_t line_feeds = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
+    return {line_feeds | _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(',')), line_feeds,
+            _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('"')), _mm512_testn_epi8_mask(bytes, bytes),
+            _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r'))};
+}
+
+// How many blank lines the masks are: 64 line feeds, or 32 CR LF pairs; 0 otherwise.
+size_t blank_lines(const BlockMasks& masks) {
+    if (masks.line_feeds == ~uint64_t{0}) return 64;
+    if (masks.line_feeds == kOddBits && masks.crs == ~kOddBits) return 32;
+    return 0;
+}
+
+// Run entries for `count` blank rows after `rows`, none reaching past a multiple of kRowsPerBlock
+// rows.
+uint16_t* add_blank_rows(uint16_t* words, size_t& rows, size_t count, bool crlf) {
+    while (count != 0) {
+        const size_t run = std::min(count, CsvCells::kRowsPerBlock - rows % CsvCells::kRowsPerBlock);
+        *words++ = CsvCells::run_word(run, crlf);
+        rows += run;
+        count -= run;
+    }
+    return words;
+}
+
+// GCC 12 takes its own halving of a register for a read of something unset.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+__m256i lower_half(__m512i bytes) { return _mm512_castsi512_si256(bytes); }
+__m256i upper_half(__m512i bytes) { return _mm512_extracti64x4_epi64(bytes, 1); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+// The entry words of the block's stops `ends` (line feeds among them in `line_feeds`), the cell
+// before the first begun after `before` (a position from the block, negative for a cell begun in
+// an earlier block), `count` of them; the cells ended by the stops in `quoted` are irregular.
+// Writes 32 words, or 64 when there are more than 32 stops; those past the count are left over.
+void write_words(uint16_t* words, uint64_t ends, size_t count, uint64_t line_feeds, uint64_t quoted,
+                 ptrdiff_t before) {
+    alignas(64) static constexpr uint8_t kPositions[64] = {
+        0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+        22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+        44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+    // Lane i takes lane i - 1; lane 0 takes lane 0 (index 32) or lane 31 (index 63) of the other
+    // operand.
+    alignas(64) static constexpr uint16_t kFromFirst[32] = {32, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                                            10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                                            21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    alignas(64) static constexpr uint16_t kFromLast[32] = {63, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                                           10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                                           21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    const __m512i positions = _mm512_maskz_compress_epi8(ends, _mm512_load_si512(kPositions));
+    // Bit i: the i-th stop is a line feed.
+    const uint64_t row_ends = _pext_u64(line_feeds, ends);
+    const uint64_t irregular = _pext_u64(quoted, ends);
+    const __m512i row_end_bit = _mm512_set1_epi16(static_cast<short>(CsvCells::kRowEnd));
+    const __m512i irregular_word = _mm512_set1_epi16(static_cast<short>(CsvCells::kIrregular));
+
+    const __m512i first = _mm512_cvtepu8_epi16(lower_half(positions));
+    const __m512i first_before = _mm512_permutex2var_epi16(first, _mm512_load_si512(kFromFirst),
+                                                           _mm512_set1_epi16(static_cast<short>(before)));
+    const __m512i first_differences = _mm512_sub_epi16(first, first_before);
+    const __m512i first_strides = _mm512_mask_mov_epi16(first_differences, static_cast<__mmask32>(irregular),
+                                                        irregular_word);
+    _mm512_storeu_si512(words, _mm512_mask_add_epi16(first_strides, static_cast<__mmask32>(row_ends), first_strides,
+                                                     row_end_bit));
+    if (count <= 32) return;
+    const __m512i second = _mm512_cvtepu8_epi16(upper_half(positions));
+    const __m512i second_before = _mm512_permutex2var_epi16(second, _mm512_load_si512(kFromLast), first);
+    const __m512i second_differences = _mm512_sub_epi16(second, second_before);
+    const __m512i second_strides = _mm512_mask_mov_epi16(second_differences, static_cast<__mmask32>(irregular >> 32),
+                                                         irregular_word);
+    _mm512_storeu_si512(words + 32, _mm512_mask_add_epi16(second_strides, static_cast<__mmask32>(row_ends >> 32),
+                                                          second_strides, row_end_bit));
+}
+
+// The quotes a cell's text drops: in each run of quotes, pairs from its left give one quote each
+// (the first of the pair stays), and a quote left over is dropped.
+uint64_t dropped_quotes(uint64_t quotes) {
+    constexpr uint64_t kEvenBits = 0x5555555555555555ull;
+    const uint64_t odd_starts = quotes & ~(quotes << 1) & ~kEvenBits;
+    // Adding a run's first bit carries through the run: the runs begun at odd positions clear.
+    const uint64_t in_odd_runs = quotes & ~(odd_starts + quotes);
+    const uint64_t first_of_pairs = ((quotes & ~in_odd_runs & kEvenBits) | (in_odd_runs & ~kEvenBits)) & (quotes >> 1);
+    return quotes & ~first_of_pairs;
+}
+
+// Unescapes in place the quoted cell of `raw` bytes (fewer than 64) at `begin`, ended by a line
+// feed when `line_end`; returns its text's length.
+size_t unquote_short_cell(uint8_t* begin, size_t raw, bool line_end) {
+    const uint64_t range = (uint64_t{1} << raw) - 1;
+    const bool crlf = line_end && raw != 0 && begin[raw - 1] == '\r';
+    const __m512i bytes = _mm512_maskz_loadu_epi8(range, begin);
+    const uint64_t keep = range & ~dropped_quotes(_mm512_mask_cmpeq_epi8_mask(range, bytes, _mm512_set1_epi8('"')));
+    const auto length = static_cast<size_t>(_mm_popcnt_u64(keep));
+    _mm512_mask_storeu_epi8(begin, (uint64_t{1} << length) - 1, _mm512_maskz_compress_epi8(keep, bytes));
+    return length - crlf;
+}
+
+// A block whose cells hold quotes: its entry words are written, the cells' text is left to
+// unescape. Kept aside so that the scan itself takes no branch on quotes, which come and go at
+// random in a table.
+struct QuotedBlock {
+    uint8_t* block;
+    uint8_t* first_cell;  // where the block's first cell begins
+    uint64_t ends;
+    uint64_t line_feeds;
+    uint64_t quoted;  // the stops whose cells hold quotes
+    size_t first_entry;
+};
+
+// Unescapes in place the text of the quoted cells of the blocks and adds their irregular entries.
+void unquote_blocks(const QuotedBlock* blocks, size_t count, CsvCells& cells) {
+    for (const QuotedBlock* b = blocks; b != blocks + count; ++b) {
+        for (uint64_t quoted = b->quoted; quoted != 0; quoted &= quoted - 1) {
+            const int stop_at = __builtin_ctzll(quoted);
+            const uint64_t before = b->ends & ((uint64_t{1} << stop_at) - 1);
+            uint8_t* const begin = before ? b->block + (64 - __builtin_clzll(before)) : b->first_cell;
+            uint8_t* const stop = b->block + stop_at;
+            const bool line_end = (b->line_feeds >> stop_at) & 1;
+            const auto raw = static_cast<size_t>(stop - begin);
+            const size_t length =
+                raw < 64 ? unquote_short_cell(begin, raw, line_end) : unquote_cell_at(begin, stop, line_end);
+            cells.add_irregular(b->first_entry + static_cast<size_t>(_mm_popcnt_u64(before)), raw + 1, length);
+        }
+    }
+}
+
+}  // namespace
+
+// The walk of Sse2CsvScan::plain_cells, with two differences: blocks follow one another 64 bytes
+// apart instead of starting where the pending cell does, so that reading a block never waits for
+// the stops of the one before (the quote parity and whether the pending cell holds quotes are
+// carried from block to block instead; blank lines are still taken as runs once a block begins at
+// a row); and the quoted cells are unescaped a batch of blocks at a time, after their words.
+void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
+    constexpr size_t kBatch = 64;
+    QuotedBlock quoted_blocks[kBatch];
+    size_t batched = 0;
+    uint8_t* cell = cursor.cell;
+    const uint8_t* const end = cursor.end;
+    uint64_t in_quotes_before = 0;  // all ones when the block begins between quotes
+    uint64_t pending_quoted = 0;    // 1 when the pending cell holds a quote before the block
+    for (uint8_t* block = cell; end - block > 64; block += 64) {
+        const BlockMasks masks = masks_of(block);
+        if ((masks.line_feeds == ~uint64_t{0} || masks.line_feeds == kOddBits) && cell == block &&
+            (cursor.words == cursor.first_word || (cursor.words[-1] & CsvCells::kRowEnd) != 0)) {
+            size_t blank_rows = blank_lines(masks);
+            if (blank_rows != 0) {
+                size_t rows = cursor.rows();
+                uint16_t* words = cursor.words;
+                do {
+                    words = add_blank_rows(words, rows, blank_rows, blank_rows == 32);
+                    block += 64;
+                } while (end - block > 64 && (blank_rows = blank_lines(masks_of(block))) != 0);
+                cursor.words = words;
+                cursor.count_rows(rows);
+                cell = block;
+                block -= 64;
+                continue;
+            }
+        }
+        const uint64_t in_quotes = prefix_parity(masks.quotes) ^ in_quotes_before;
+        // A line feed between quotes ends its cell or not depending on the rest of the file.
+        const uint64_t halts = masks.zeros | (masks.line_feeds & in_quotes);
+        const uint64_t ends = masks.ends & ~in_quotes & ((halts & (~halts + 1)) - 1);
+        if (ends == 0) {
+            // A cell longer than the block; a halt in it is left to the other reader.
+            if (halts) break;
+            in_quotes_before = 0 - (in_quotes >> 63);
+            pending_quoted |= uint64_t{masks.quotes != 0};
+            continue;
+        }
+        if (static_cast<size_t>(block + __builtin_ctzll(ends) + 1 - cell) > CsvCells::kMaxStride) break;
+        // A quote carries up to the stop after it, through the bytes that are not stops; a quote
+        // from an earlier block counts as one at the block's first byte.
+        const uint64_t quoted = (~ends + (masks.quotes | pending_quoted)) & ends;
+        uint16_t* const first_word = cursor.words;
+        const auto count = static_cast<size_t>(_mm_popcnt_u64(ends));
+        cursor.words = first_word + count;
+        write_words(first_word, ends, count, masks.line_feeds, quoted, cell - block - 1);
+        // Every block's record is written; only those with quoted cells are kept.
+        quoted_blocks[batched] = {block, cell, ends, masks.line_feeds, quoted,
+                                  static_cast<size_t>(first_word - cursor.first_word)};
+        batched += quoted != 0;
+        if (batched == kBatch) [[unlikely]] {
+            unquote_blocks(quoted_blocks, batched, cells);
+            batched = 0;
+        }
+        const int last = 63 - __builtin_clzll(ends);
+        cell = block + last + 1;
+        if (halts) break;
+        in_quotes_before = 0 - (in_quotes >> 63);
+        pending_quoted = (masks.quotes >> last) > 1;
+    }
+    unquote_blocks(quoted_blocks, batched, cells);
+    cursor.cell = cell;
+}
+
+}  // namespace vesperkit::util
+#endif
