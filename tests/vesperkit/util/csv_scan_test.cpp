@@ -197,8 +197,11 @@ TEST(CsvScan, EdgeFilesGiveTheExpectedTables) {
     for (const size_t before : {0, 1, 31, 32, 33, 70}) {
         Case c{"blank lines after " + std::to_string(before) + " rows", "", {}};
         for (size_t r = 0; r < before; ++r) {
-            c.bytes += "x" + std::to_string(r) + "\n";
-            c.rows.push_back({"x" + std::to_string(r)});
+            // Appended, not joined with +: GCC 12 at -O3 misreads "x" + a temporary string as an
+            // overlapping copy.
+            const std::string cell = std::string("x").append(std::to_string(r));
+            c.bytes.append(cell).append("\n");
+            c.rows.push_back({cell});
         }
         for (const char* line_end : {"\n", "\r\n"}) {
             for (int r = 0; r < 200; ++r) c.bytes += line_end;
