@@ -128,7 +128,7 @@ CsvCells parse_with(std::vector<uint8_t> bytes) {
         if constexpr (requires { Scan::plain_cells(cursor, cells); }) Scan::plain_cells(cursor, cells);
         read_cell(cursor, cells, last_quote);
     }
-    cells.index_entries(cursor.entry());
+    cells.index_entries(cursor.entry(), Scan::kWideIndex);
     return cells;
 }
 
