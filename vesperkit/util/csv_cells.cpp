@@ -107,6 +107,9 @@ void CsvCells::index_entries(size_t count, bool wide) {
     // of blank runs left to the plain pass may index more, so the room is grown as they take it,
     // at least doubled each time.
     size_t block_room = 0;
+    // The wide pass reads two entries past the side list's last.
+    const size_t irregular_count = irregular_.size();
+    if (wide) irregular_.resize(irregular_count + 2);
 #else
     (void)wide;
 #endif
@@ -126,6 +129,9 @@ void CsvCells::index_entries(size_t count, bool wide) {
 #endif
         index_group(group, std::min(count, group + kEntriesPerMark), state);
     }
+#if defined(__x86_64__)
+    irregular_.resize(irregular_count);
+#endif
     row_count_ = state.rows;
     widest_ = state.widest;
     row_begin_ = count;

@@ -57,7 +57,13 @@ size_t CsvCells::index_groups_avx512(const uint16_t* words, size_t group, size_t
         // Irregular entries keep their strides in the side list.
         const __m512i regular = _mm512_maskz_mov_epi16(static_cast<__mmask32>(~irregular_entries), stride);
         offset += sum_of_words(regular);
-        for (int left = _mm_popcnt_u32(irregular_entries); left != 0; --left) offset += irregular[next_irregular++].stride;
+        // Most groups hold no irregular entry or one or two, at random: the first two are added
+        // without a branch (the side list ends in two blank entries for them), any more by a loop.
+        const auto irregulars = static_cast<uint32_t>(_mm_popcnt_u32(irregular_entries));
+        const Irregular* const side = irregular + next_irregular;
+        offset += (side[0].stride & (0 - uint32_t{irregulars >= 1})) + (side[1].stride & (0 - uint32_t{irregulars >= 2}));
+        for (uint32_t i = 2; i < irregulars; ++i) offset += side[i].stride;
+        next_irregular += irregulars;
         if (ends == 0) continue;
         const auto ending = static_cast<size_t>(_mm_popcnt_u32(ends));
         // The row starts of the group, bit 0 for the open row and bit e + 1 for the row after the

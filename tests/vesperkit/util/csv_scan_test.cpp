@@ -145,6 +145,29 @@ vesperkit::util::CsvTable indexed_rows(const CsvCells& cells) {
     return rows;
 }
 
+// Whether each fast scan reads `bytes` as the reference does, the rows read through the index too
+// when `through_index`; a failed comparison is described with `context`.
+void expect_reference_tables(const std::string& bytes, const std::vector<Scan>& fast_scans, bool through_index,
+                             const std::string& context) {
+    const CsvCells reference = parse(bytes, Scan::kReference);
+    const vesperkit::util::CsvTable reference_rows = reference.to_table();
+    for (const Scan scan : fast_scans) {
+        const CsvCells fast = parse(bytes, scan);
+        const vesperkit::util::CsvTable fast_rows = fast.to_table();
+        const vesperkit::util::CsvTable fast_indexed = through_index ? indexed_rows(fast) : reference_rows;
+        if (fast_rows == reference_rows && fast_indexed == reference_rows && fast.row_count() == reference.row_count() &&
+            fast.widest() == reference.widest() && fast.text_bytes() == reference.text_bytes())
+            continue;
+        // Printing the file costs more than reading it, so only a failed round is described.
+        SCOPED_TRACE(std::string(name_of(scan)) + ", " + context + ", file " + testing::PrintToString(bytes));
+        ASSERT_EQ(fast_rows, reference_rows);
+        ASSERT_EQ(fast_indexed, reference_rows);
+        ASSERT_EQ(fast.row_count(), reference.row_count());
+        ASSERT_EQ(fast.widest(), reference.widest());
+        ASSERT_EQ(fast.text_bytes(), reference.text_bytes());
+    }
+}
+
 TEST(CsvScan, FastReadersGiveTheReferenceTables) {
 #if !defined(__SSE2__)
     GTEST_SKIP() << "no fast scan on this processor";
@@ -158,26 +181,55 @@ TEST(CsvScan, FastReadersGiveTheReferenceTables) {
     constexpr int kTableRounds = 1500;
     for (int round = 0; round < kTableRounds + 20000; ++round) {
         const std::string bytes = round < kTableRounds ? random_table(random) : random_file(random);
-        const CsvCells reference = parse(bytes, Scan::kReference);
-        const vesperkit::util::CsvTable reference_rows = reference.to_table();
-        for (const Scan scan : fast_scans) {
-            const CsvCells fast = parse(bytes, scan);
-            const vesperkit::util::CsvTable fast_rows = fast.to_table();
-            // Only tables hold runs of blank lines, which the fast readers add to the index at once.
-            const vesperkit::util::CsvTable fast_indexed = round < kTableRounds ? indexed_rows(fast) : reference_rows;
-            if (fast_rows == reference_rows && fast_indexed == reference_rows &&
-                fast.row_count() == reference.row_count() && fast.widest() == reference.widest() &&
-                fast.text_bytes() == reference.text_bytes())
-                continue;
-            // Printing the file costs more than reading it, so only a failed round is described.
-            SCOPED_TRACE(std::string(name_of(scan)) + ", seed " + std::to_string(seed) + ", round " +
-                         std::to_string(round) + ", file " + testing::PrintToString(bytes));
-            ASSERT_EQ(fast_rows, reference_rows);
-            ASSERT_EQ(fast_indexed, reference_rows);
-            ASSERT_EQ(fast.row_count(), reference.row_count());
-            ASSERT_EQ(fast.widest(), reference.widest());
-            ASSERT_EQ(fast.text_bytes(), reference.text_bytes());
+        // Only tables hold runs of blank lines, which the fast readers add to the index at once.
+        expect_reference_tables(bytes, fast_scans, round < kTableRounds,
+                                "seed " + std::to_string(seed) + ", round " + std::to_string(round));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Long tables with nothing that stops the fast reader (no zero byte, no line feed between quotes),
+// so that its index pass takes thousands of groups of entries in a row: index blocks that start in
+// any row of a group, quoted cells, runs of blank lines between groups of cells, and now and then a
+// row wider than every row before it, inside a group or across groups.
+std::string long_table(std::mt19937& random) {
+    auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    static const std::string plain = std::string("abc019 \r") + "\x81\x82\x95\xE0\xFC\x40";
+    std::string out;
+    while (out.size() < 150000) {
+        const size_t cells = below(50) == 0 ? 1 + below(60) : 1 + below(10);
+        for (size_t c = 0; c < cells; ++c) {
+            if (c != 0) out += ',';
+            switch (below(12)) {
+            case 0: out += "\"x,\"\"y\""; break;
+            case 1: out += "\"" + std::string(below(90), 'q') + "\"\"\""; break;
+            default:
+                for (size_t n = below(8); n > 0; --n) out += plain[below(plain.size())];
+                break;
+            }
         }
+        const std::string line_end = below(2) ? "\r\n" : "\n";
+        out += line_end;
+        if (below(300) == 0) {
+            for (size_t n = 20 + below(180); n > 0; --n) out += line_end;
+        }
+    }
+    return out;
+}
+
+TEST(CsvScan, LongTablesGiveTheReferenceTables) {
+#if !defined(__SSE2__)
+    GTEST_SKIP() << "no fast scan on this processor";
+#endif
+    const ScanChoice restore;
+    const std::vector<Scan> all = scans();
+    const std::vector<Scan> fast_scans(all.begin() + 1, all.end());
+    const uint32_t seed = std::random_device{}();
+    std::mt19937 random(seed);
+    for (int round = 0; round < 6; ++round) {
+        expect_reference_tables(long_table(random), fast_scans, true,
+                                "seed " + std::to_string(seed) + ", round " + std::to_string(round));
+        if (HasFatalFailure()) return;
     }
 }
 
