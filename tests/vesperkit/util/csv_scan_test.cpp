@@ -168,26 +168,6 @@ void expect_reference_tables(const std::string& bytes, const std::vector<Scan>& 
     }
 }
 
-TEST(CsvScan, FastReadersGiveTheReferenceTables) {
-#if !defined(__SSE2__)
-    GTEST_SKIP() << "no fast scan on this processor";
-#endif
-    const ScanChoice restore;
-    const std::vector<Scan> all = scans();
-    const std::vector<Scan> fast_scans(all.begin() + 1, all.end());
-    const uint32_t seed = std::random_device{}();
-    std::mt19937 random(seed);
-    // Tables are longer than the other files: fewer rounds of them take as many blocks.
-    constexpr int kTableRounds = 1500;
-    for (int round = 0; round < kTableRounds + 20000; ++round) {
-        const std::string bytes = round < kTableRounds ? random_table(random) : random_file(random);
-        // Only tables hold runs of blank lines, which the fast readers add to the index at once.
-        expect_reference_tables(bytes, fast_scans, round < kTableRounds,
-                                "seed " + std::to_string(seed) + ", round " + std::to_string(round));
-        if (HasFatalFailure()) return;
-    }
-}
-
 // Long tables with nothing that stops the fast reader (no zero byte, no line feed between quotes),
 // so that its index pass takes thousands of groups of entries in a row: index blocks that start in
 // any row of a group, quoted cells, runs of blank lines between groups of cells, and now and then a
@@ -217,7 +197,7 @@ std::string long_table(std::mt19937& random) {
     return out;
 }
 
-TEST(CsvScan, LongTablesGiveTheReferenceTables) {
+TEST(CsvScan, FastReadersGiveTheReferenceTables) {
 #if !defined(__SSE2__)
     GTEST_SKIP() << "no fast scan on this processor";
 #endif
@@ -226,8 +206,15 @@ TEST(CsvScan, LongTablesGiveTheReferenceTables) {
     const std::vector<Scan> fast_scans(all.begin() + 1, all.end());
     const uint32_t seed = std::random_device{}();
     std::mt19937 random(seed);
-    for (int round = 0; round < 6; ++round) {
-        expect_reference_tables(long_table(random), fast_scans, true,
+    // Tables are longer than the other files: fewer rounds of them take as many blocks.
+    constexpr int kLongRounds = 6;
+    constexpr int kTableRounds = kLongRounds + 1500;
+    for (int round = 0; round < kTableRounds + 20000; ++round) {
+        const std::string bytes = round < kLongRounds    ? long_table(random)
+                                  : round < kTableRounds ? random_table(random)
+                                                         : random_file(random);
+        // Only tables hold runs of blank lines, which the fast readers add to the index at once.
+        expect_reference_tables(bytes, fast_scans, round < kTableRounds,
                                 "seed " + std::to_string(seed) + ", round " + std::to_string(round));
         if (HasFatalFailure()) return;
     }
