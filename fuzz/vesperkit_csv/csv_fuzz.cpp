@@ -1,9 +1,11 @@
 // Arbitrary bytes loaded as a CSV table and saved again. Beyond crashes and leaks, it checks that a
-// saved table loads back as the same table, and so saves as the same bytes, and that the fast
-// readers and the byte-by-byte reference read the same table.
+// saved table loads back as the same table, and so saves as the same bytes, that the fast
+// readers and the byte-by-byte reference read the same table, and that the table's index finds
+// every cell where its walk does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,13 +39,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (again->rows() != rows || again->count_columns() != csv->count_columns()) std::abort();
     if (again->save_bytes() != saved) std::abort();
 
-    // Every cell read as a number, and a reshape to the table's own bounding box (kept small, so
-    // that an input of one long row and many short ones does not spend the run on empty cells),
-    // which keeps every cell.
+    // Every cell read through the table's index, the same as the table's walk gives it, and read as
+    // a number (last row first, so that each row is found from the index rather than from the row
+    // read before); and a reshape to the table's own bounding box (kept small, so that an input of
+    // one long row and many short ones does not spend the run on empty cells), which keeps every
+    // cell.
     const int lines = csv->count_lines();
     const int columns = csv->count_columns();
-    for (int line = 0; line < lines; ++line)
-        for (int column = 0; column < columns; ++column) (void)csv->get_int(line, column);
+    for (int line = lines; line-- > 0;) {
+        const auto& row = rows[static_cast<size_t>(line)];
+        for (int column = 0; column < columns; ++column) {
+            const std::optional<std::string_view> cell = csv->cell(line, column);
+            if (static_cast<size_t>(column) < row.size() ? cell != row[static_cast<size_t>(column)] : cell.has_value())
+                std::abort();
+            (void)csv->get_int(line, column);
+        }
+    }
     if (static_cast<int64_t>(lines) * columns <= 65536) {
         if (!csv->realloc(lines, columns)) std::abort();
         const vesperkit::util::CsvTable reshaped = csv->rows();

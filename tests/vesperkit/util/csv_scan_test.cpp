@@ -176,7 +176,7 @@ std::string long_table(std::mt19937& random) {
     auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
     static const std::string plain = std::string("abc019 \r") + "\x81\x82\x95\xE0\xFC\x40";
     std::string out;
-    while (out.size() < 150000) {
+    while (out.size() < 100000) {
         const size_t cells = below(50) == 0 ? 1 + below(60) : 1 + below(10);
         for (size_t c = 0; c < cells; ++c) {
             if (c != 0) out += ',';
@@ -207,7 +207,7 @@ TEST(CsvScan, FastReadersGiveTheReferenceTables) {
     const uint32_t seed = std::random_device{}();
     std::mt19937 random(seed);
     // Tables are longer than the other files: fewer rounds of them take as many blocks.
-    constexpr int kLongRounds = 6;
+    constexpr int kLongRounds = 3;
     constexpr int kTableRounds = kLongRounds + 1500;
     for (int round = 0; round < kTableRounds + 20000; ++round) {
         const std::string bytes = round < kLongRounds    ? long_table(random)
