@@ -38,7 +38,7 @@ bool CsvCells::add_cell(std::string_view bytes) {
     const size_t begin = text_.size();
     // One entry is kept free for end_row() of a row without cells.
     if (bytes.size() >= kMaxTextBytes - begin || entries_.size() + 1 >= kMaxEntries) return false;
-    text_.insert(text_.end(), bytes.begin(), bytes.end());
+    text_.append(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     text_.push_back(kCellEnd);
     const size_t stride = bytes.size() + 1;
     push_entry(stride <= kMaxStride ? static_cast<uint16_t>(stride) : kIrregular, stride);
@@ -67,7 +67,7 @@ bool CsvCells::end_row() {
     return true;
 }
 
-void CsvCells::adopt_file(std::vector<uint8_t>&& bytes, size_t entries) {
+void CsvCells::adopt_file(LargeArray<uint8_t>&& bytes, size_t entries) {
     entries_.reserve(entries);
     text_ = std::move(bytes);
 }

@@ -74,7 +74,7 @@ public:
     // `count` words as the table's (every row closed) and builds the lookups from them; `wide`
     // lets it take groups of entries 32 words a register where the processor has AVX-512 (BW,
     // VBMI2) and BMI2, with the same result.
-    void adopt_file(std::vector<uint8_t>&& bytes, size_t entries);
+    void adopt_file(LargeArray<uint8_t>&& bytes, size_t entries);
     uint8_t* buffer() { return text_.data(); }
     uint16_t* entry_words() { return entries_.data(); }
     void add_irregular(size_t entry, size_t stride, size_t length);
@@ -194,7 +194,7 @@ private:
     void push_entry(uint16_t word, size_t stride);
     void fold_edits();
 
-    std::vector<uint8_t> text_;
+    LargeArray<uint8_t> text_;
     LargeArray<uint16_t> entries_;
     // Where entries 0, kEntriesPerMark, 2 × kEntriesPerMark… begin in text_.
     LargeArray<uint32_t> marks_;

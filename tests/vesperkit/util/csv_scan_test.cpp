@@ -59,7 +59,7 @@ CsvCells parse(const std::string& bytes, Scan scan) {
 #if defined(__x86_64__)
     vesperkit::util::use_sse2_csv_scan(scan == Scan::kSse2);
 #endif
-    return vesperkit::util::parse_csv(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return vesperkit::util::parse_csv(bytes);
 }
 
 std::string random_file(std::mt19937& random) {
@@ -182,7 +182,12 @@ std::string long_table(std::mt19937& random) {
             if (c != 0) out += ',';
             switch (below(12)) {
             case 0: out += "\"x,\"\"y\""; break;
-            case 1: out += "\"" + std::string(below(90), 'q') + "\"\"\""; break;
+            case 1:
+                // Appended piece by piece: GCC 12 at -O3 misreads a joined + as an overlapping copy.
+                out += '"';
+                out.append(below(90), 'q');
+                out += "\"\"\"";
+                break;
             default:
                 for (size_t n = below(8); n > 0; --n) out += plain[below(plain.size())];
                 break;
