@@ -76,6 +76,10 @@ void CsvCells::add_irregular(size_t entry, size_t stride, size_t length) {
     irregular_.push_back({static_cast<uint32_t>(entry), static_cast<uint32_t>(stride), static_cast<uint32_t>(length)});
 }
 
+void CsvCells::add_irregulars(const Irregular* entries, size_t count) {
+    irregular_.insert(irregular_.end(), entries, entries + count);
+}
+
 namespace {
 
 size_t count_bits(uint32_t bits) {

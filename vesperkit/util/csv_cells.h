@@ -78,6 +78,14 @@ public:
     uint8_t* buffer() { return text_.data(); }
     uint16_t* entry_words() { return entries_.data(); }
     void add_irregular(size_t entry, size_t stride, size_t length);
+    // An irregular entry as the side list keeps it, for readers that tell many at once.
+    struct Irregular {
+        uint32_t entry;
+        uint32_t stride;
+        uint32_t length;  // of the text, or kNoCell for a row without cells
+    };
+    static constexpr uint32_t kNoCell = UINT32_MAX;
+    void add_irregulars(const Irregular* entries, size_t count);
     void index_entries(size_t count, bool wide = false);
 
     size_t row_count() const { return row_count_; }
@@ -130,12 +138,6 @@ public:
     CsvTable to_table() const;
 
 private:
-    struct Irregular {
-        uint32_t entry;
-        uint32_t stride;
-        uint32_t length;  // of the text, or kNoCell for a row without cells
-    };
-    static constexpr uint32_t kNoCell = UINT32_MAX;
 
     // Where a row lies: its entries, and for a row of a run which of the run's rows it is.
     struct RowSpot {

@@ -127,8 +127,9 @@ uint64_t dropped_quotes(uint64_t quotes) {
 }
 
 // Unescapes in place the quoted cell of `raw` bytes (fewer than 64) at `begin`, ended by a line
-// feed when `line_end`; returns its text's length.
-size_t unquote_short_cell(uint8_t* begin, size_t raw, bool line_end) {
+// feed when `line_end`; returns its text's length. Inline, as a call would clear the registers'
+// upper halves on every return.
+[[gnu::always_inline]] inline size_t unquote_short_cell(uint8_t* begin, size_t raw, bool line_end) {
     const uint64_t range = (uint64_t{1} << raw) - 1;
     const bool crlf = line_end && raw != 0 && begin[raw - 1] == '\r';
     const __m512i bytes = _mm512_maskz_loadu_epi8(range, begin);
@@ -150,8 +151,12 @@ struct QuotedBlock {
     size_t first_entry;
 };
 
-// Unescapes in place the text of the quoted cells of the blocks and adds their irregular entries.
+// Unescapes in place the text of the quoted cells of the blocks and adds their irregular entries,
+// told to the table a few hundred at a time.
 void unquote_blocks(const QuotedBlock* blocks, size_t count, CsvCells& cells) {
+    constexpr size_t kTold = 256;
+    CsvCells::Irregular found[kTold];
+    size_t held = 0;
     for (const QuotedBlock* b = blocks; b != blocks + count; ++b) {
         for (uint64_t quoted = b->quoted; quoted != 0; quoted &= quoted - 1) {
             const int stop_at = __builtin_ctzll(quoted);
@@ -162,9 +167,15 @@ void unquote_blocks(const QuotedBlock* blocks, size_t count, CsvCells& cells) {
             const auto raw = static_cast<size_t>(stop - begin);
             const size_t length =
                 raw < 64 ? unquote_short_cell(begin, raw, line_end) : unquote_cell_at(begin, stop, line_end);
-            cells.add_irregular(b->first_entry + static_cast<size_t>(_mm_popcnt_u64(before)), raw + 1, length);
+            found[held++] = {static_cast<uint32_t>(b->first_entry + static_cast<size_t>(_mm_popcnt_u64(before))),
+                             static_cast<uint32_t>(raw + 1), static_cast<uint32_t>(length)};
+            if (held == kTold) [[unlikely]] {
+                cells.add_irregulars(found, held);
+                held = 0;
+            }
         }
     }
+    cells.add_irregulars(found, held);
 }
 
 }  // namespace
