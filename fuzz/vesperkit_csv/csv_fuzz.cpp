@@ -14,12 +14,13 @@
 #include "vesperkit/util/csv_scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto* csv = new CCSVFile;
-    csv->load_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
+    csv->load_bytes(bytes);
     const std::string saved = csv->save_bytes();
 
     vesperkit::util::use_reference_csv_scan(true);
-    const vesperkit::util::CsvCells reference = vesperkit::util::parse_csv(std::string_view(reinterpret_cast<const char*>(data), size));
+    const vesperkit::util::CsvCells reference = vesperkit::util::parse_csv(bytes);
     vesperkit::util::use_reference_csv_scan(false);
     if (reference.to_table() != csv->rows() || reference.widest() != static_cast<size_t>(csv->count_columns()))
         std::abort();
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Where the processor has the AVX-512 scan, the load above took it: the SSE2 scan too.
     if (vesperkit::util::csv_wide_scan()) {
         vesperkit::util::use_sse2_csv_scan(true);
-        const vesperkit::util::CsvCells sse2 = vesperkit::util::parse_csv(std::string_view(reinterpret_cast<const char*>(data), size));
+        const vesperkit::util::CsvCells sse2 = vesperkit::util::parse_csv(bytes);
         vesperkit::util::use_sse2_csv_scan(false);
         if (sse2.to_table() != csv->rows() || sse2.widest() != reference.widest()) std::abort();
     }
