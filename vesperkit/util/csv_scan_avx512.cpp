@@ -196,7 +196,9 @@ void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
     uint64_t pending_quoted = 0;    // 1 when the pending cell holds a quote before the block
     for (uint8_t* block = cell; end - block > 64; block += 64) {
         const BlockMasks masks = masks_of(block);
-        if ((masks.line_feeds == ~uint64_t{0} || masks.line_feeds == kOddBits) && cell == block &&
+        // Blank lines have a line feed at every odd byte at least: one test rules out almost every
+        // other block.
+        if ((masks.line_feeds & kOddBits) == kOddBits && cell == block &&
             (words == cursor.first_word || (words[-1] & CsvCells::kRowEnd) != 0)) {
             size_t blank_rows = blank_lines(masks);
             if (blank_rows != 0) {
