@@ -1,9 +1,11 @@
 // Arbitrary bytes loaded as a CSV table and saved again. Beyond crashes and leaks, it checks that a
-// saved table loads back as the same table, and so saves as the same bytes, and that the fast
-// readers and the byte-by-byte reference read the same table.
+// saved table loads back as the same table, and so saves as the same bytes, that the fast
+// readers and the byte-by-byte reference read the same table, and that the table's index finds
+// every cell where its walk does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,12 +14,13 @@
 #include "vesperkit/util/csv_scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto* csv = new CCSVFile;
-    csv->load_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
+    csv->load_bytes(bytes);
     const std::string saved = csv->save_bytes();
 
     vesperkit::util::use_reference_csv_scan(true);
-    const vesperkit::util::CsvCells reference = vesperkit::util::parse_csv(std::vector<uint8_t>(data, data + size));
+    const vesperkit::util::CsvCells reference = vesperkit::util::parse_csv(bytes);
     vesperkit::util::use_reference_csv_scan(false);
     if (reference.to_table() != csv->rows() || reference.widest() != static_cast<size_t>(csv->count_columns()))
         std::abort();
@@ -25,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Where the processor has the AVX-512 scan, the load above took it: the SSE2 scan too.
     if (vesperkit::util::csv_wide_scan()) {
         vesperkit::util::use_sse2_csv_scan(true);
-        const vesperkit::util::CsvCells sse2 = vesperkit::util::parse_csv(std::vector<uint8_t>(data, data + size));
+        const vesperkit::util::CsvCells sse2 = vesperkit::util::parse_csv(bytes);
         vesperkit::util::use_sse2_csv_scan(false);
         if (sse2.to_table() != csv->rows() || sse2.widest() != reference.widest()) std::abort();
     }
@@ -37,13 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (again->rows() != rows || again->count_columns() != csv->count_columns()) std::abort();
     if (again->save_bytes() != saved) std::abort();
 
-    // Every cell read as a number, and a reshape to the table's own bounding box (kept small, so
-    // that an input of one long row and many short ones does not spend the run on empty cells),
-    // which keeps every cell.
+    // Every cell read through the table's index, the same as the table's walk gives it, and read as
+    // a number (last row first, so that each row is found from the index rather than from the row
+    // read before); and a reshape to the table's own bounding box (kept small, so that an input of
+    // one long row and many short ones does not spend the run on empty cells), which keeps every
+    // cell.
     const int lines = csv->count_lines();
     const int columns = csv->count_columns();
-    for (int line = 0; line < lines; ++line)
-        for (int column = 0; column < columns; ++column) (void)csv->get_int(line, column);
+    for (int line = lines; line-- > 0;) {
+        const auto& row = rows[static_cast<size_t>(line)];
+        for (int column = 0; column < columns; ++column) {
+            const std::optional<std::string_view> cell = csv->cell(line, column);
+            if (static_cast<size_t>(column) < row.size() ? cell != row[static_cast<size_t>(column)] : cell.has_value())
+                std::abort();
+            (void)csv->get_int(line, column);
+        }
+    }
     if (static_cast<int64_t>(lines) * columns <= 65536) {
         if (!csv->realloc(lines, columns)) std::abort();
         const vesperkit::util::CsvTable reshaped = csv->rows();

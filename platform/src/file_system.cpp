@@ -22,6 +22,9 @@ namespace {
 
 // Copies and reads move this many bytes per system call.
 constexpr size_t kBlockBytes = 64 * 1024;
+// A read at an offset asks for everything it wants at once, up to this: each call costs about as
+// much as copying 64 KiB, so a read of megabytes in blocks would spend a third of its time calling.
+constexpr size_t kReadAtBytes = size_t{1} << 30;
 // A temporary file's name carries at most this many bytes of the destination's name, so that the
 // decorated name stays within the file system's limit of 255 bytes.
 constexpr size_t kTempBaseBytes = 128;
@@ -251,7 +254,7 @@ public:
         if (offset > size_ || count > size_ - offset) return FileError::kIoFailed;
         auto* to = static_cast<uint8_t*>(out);
         while (count > 0) {
-            const ssize_t got = ::pread(fd_.get(), to, std::min(count, kBlockBytes), static_cast<off_t>(offset));
+            const ssize_t got = ::pread(fd_.get(), to, std::min(count, kReadAtBytes), static_cast<off_t>(offset));
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) return from_errno(errno);
             // The file was cut short since it was opened.

@@ -38,7 +38,7 @@ bool CsvCells::add_cell(std::string_view bytes) {
     const size_t begin = text_.size();
     // One entry is kept free for end_row() of a row without cells.
     if (bytes.size() >= kMaxTextBytes - begin || entries_.size() + 1 >= kMaxEntries) return false;
-    text_.insert(text_.end(), bytes.begin(), bytes.end());
+    text_.append(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     text_.push_back(kCellEnd);
     const size_t stride = bytes.size() + 1;
     push_entry(stride <= kMaxStride ? static_cast<uint16_t>(stride) : kIrregular, stride);
@@ -67,13 +67,17 @@ bool CsvCells::end_row() {
     return true;
 }
 
-void CsvCells::adopt_file(std::vector<uint8_t>&& bytes, size_t entries) {
+void CsvCells::adopt_file(LargeArray<uint8_t>&& bytes, size_t entries) {
     entries_.reserve(entries);
     text_ = std::move(bytes);
 }
 
 void CsvCells::add_irregular(size_t entry, size_t stride, size_t length) {
     irregular_.push_back({static_cast<uint32_t>(entry), static_cast<uint32_t>(stride), static_cast<uint32_t>(length)});
+}
+
+void CsvCells::add_irregulars(const Irregular* entries, size_t count) {
+    irregular_.insert(irregular_.end(), entries, entries + count);
 }
 
 namespace {
@@ -95,51 +99,86 @@ bool has_run(uint32_t zeros, size_t length) {
 
 }  // namespace
 
-void CsvCells::index_entries(size_t count) {
+void CsvCells::index_entries(size_t count, bool wide) {
     entries_.set_size(count);
-    const uint16_t* const words = entries_.data();
-    marks_.reserve((count + kEntriesPerMark - 1) / kEntriesPerMark);
-    marks_.set_size((count + kEntriesPerMark - 1) / kEntriesPerMark);
-    size_t offset = 0;
-    size_t rows = 0;
-    size_t widest = 0;
-    size_t row_first = 0;
-    size_t next_irregular = 0;
+    const size_t groups = (count + kEntriesPerMark - 1) / kEntriesPerMark;
+    marks_.reserve(groups);
+    marks_.set_size(groups);
+    IndexState state;
+#if defined(__x86_64__)
+    const size_t full_end = count - count % kEntriesPerMark;
+    // The wide pass indexes at most one row a group and writes one more that is not kept; groups
+    // of blank runs left to the plain pass may index more, so the room is grown as they take it,
+    // at least doubled each time.
+    size_t block_room = 0;
+    // The wide pass reads two entries past the side list's last.
+    const size_t irregular_count = irregular_.size();
+    if (wide) irregular_.resize(irregular_count + 2);
+#else
+    (void)wide;
+#endif
     for (size_t group = 0; group < count; group += kEntriesPerMark) {
-        marks_[group / kEntriesPerMark] = static_cast<uint32_t>(offset);
-        const size_t group_end = std::min(count, group + kEntriesPerMark);
-        if (group_end - group == kEntriesPerMark) {
-            const GroupSums sums = sum_group(words + group);
-            if (!sums.runs) {
-                offset += sums.strides;
-                for (uint32_t irregular = sums.irregular; irregular != 0; irregular &= irregular - 1)
-                    offset += irregular_[next_irregular++].stride;
-                const uint32_t ends = sums.row_ends;
-                if (ends == 0) continue;
-                // Rows are few beside cells, and most are no wider than the widest before them:
-                // each is visited only when the row that starts an index block ends here, or when
-                // a run of entries between two row ends is long enough to make a wider row.
-                const size_t ending = count_bits(ends);
-                const size_t to_block = (kRowsPerBlock - rows % kRowsPerBlock) % kRowsPerBlock;
-                const int last = 31 - __builtin_clz(ends);
-                const bool wider_inside = widest < kEntriesPerMark && (ends & (ends - 1)) != 0 &&
-                                          has_run(~ends & ((uint32_t{1} << last) - 1) & ~((ends & (0 - ends)) * 2 - 1), widest);
-                widest = std::max(widest, group + static_cast<size_t>(__builtin_ctz(ends)) + 1 - row_first);
-                if (to_block < ending || wider_inside) {
-                    for (uint32_t left = ends; left != 0; left &= left - 1) {
-                        const size_t e = group + static_cast<size_t>(__builtin_ctz(left));
-                        widest = std::max(widest, e + 1 - row_first);
-                        if (rows % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(row_first));
-                        ++rows;
-                        row_first = e + 1;
-                    }
-                } else {
-                    rows += ending;
-                    row_first = group + static_cast<size_t>(last) + 1;
+#if defined(__x86_64__)
+        if (wide && group < full_end) {
+            if (const size_t need = blocks_.size() + (full_end - group) / kEntriesPerMark + 1; need > block_room) {
+                block_room = std::max(need, 2 * block_room);
+                blocks_.reserve(block_room);
+            }
+            size_t written = 0;
+            group = index_groups_avx512(entries_.data(), group, full_end, irregular_.data(), marks_.data(),
+                                        blocks_.data() + blocks_.size(), written, state);
+            blocks_.set_size(blocks_.size() + written);
+            if (group == count) break;
+        }
+#endif
+        index_group(group, std::min(count, group + kEntriesPerMark), state);
+    }
+#if defined(__x86_64__)
+    irregular_.resize(irregular_count);
+#endif
+    row_count_ = state.rows;
+    widest_ = state.widest;
+    row_begin_ = count;
+}
+
+void CsvCells::index_group(size_t group, size_t group_end, IndexState& state) {
+    const uint16_t* const words = entries_.data();
+    size_t offset = state.offset;
+    size_t rows = state.rows;
+    size_t widest = state.widest;
+    size_t row_first = state.row_first;
+    size_t next_irregular = state.next_irregular;
+    marks_[group / kEntriesPerMark] = static_cast<uint32_t>(offset);
+    const GroupSums sums =
+        group_end - group == kEntriesPerMark ? sum_group(words + group) : GroupSums{0, 0, 0, true};
+    if (!sums.runs) {
+        offset += sums.strides;
+        for (uint32_t irregular = sums.irregular; irregular != 0; irregular &= irregular - 1)
+            offset += irregular_[next_irregular++].stride;
+        if (const uint32_t ends = sums.row_ends; ends != 0) {
+            // Rows are few beside cells, and most are no wider than the widest before them: each
+            // is visited only when the row that starts an index block ends here, or when a run of
+            // entries between two row ends is long enough to make a wider row.
+            const size_t ending = count_bits(ends);
+            const size_t to_block = (kRowsPerBlock - rows % kRowsPerBlock) % kRowsPerBlock;
+            const int last = 31 - __builtin_clz(ends);
+            const bool wider_inside = widest < kEntriesPerMark && (ends & (ends - 1)) != 0 &&
+                                      has_run(~ends & ((uint32_t{1} << last) - 1) & ~((ends & (0 - ends)) * 2 - 1), widest);
+            widest = std::max(widest, group + static_cast<size_t>(__builtin_ctz(ends)) + 1 - row_first);
+            if (to_block < ending || wider_inside) {
+                for (uint32_t left = ends; left != 0; left &= left - 1) {
+                    const size_t e = group + static_cast<size_t>(__builtin_ctz(left));
+                    widest = std::max(widest, e + 1 - row_first);
+                    if (rows % kRowsPerBlock == 0) blocks_.push_back(static_cast<uint32_t>(row_first));
+                    ++rows;
+                    row_first = e + 1;
                 }
-                continue;
+            } else {
+                rows += ending;
+                row_first = group + static_cast<size_t>(last) + 1;
             }
         }
+    } else {
         for (size_t e = group; e < group_end; ++e) {
             const uint16_t word = words[e];
             if (word & kRun) {
@@ -161,9 +200,7 @@ void CsvCells::index_entries(size_t count) {
             }
         }
     }
-    row_count_ = rows;
-    widest_ = widest;
-    row_begin_ = count;
+    state = {offset, rows, widest, row_first, next_irregular};
 }
 
 CsvCells::GroupSums CsvCells::sum_group(const uint16_t* words) {

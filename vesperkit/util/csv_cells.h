@@ -71,12 +71,22 @@ public:
     // Building from a file, in place: the table takes the file's bytes as its buffer and room for
     // `entries` entry words, which the reader writes through entry_words() in order; it tells each
     // irregular entry, in order, through add_irregular(). index_entries(count) then takes the first
-    // `count` words as the table's (every row closed) and builds the lookups from them.
-    void adopt_file(std::vector<uint8_t>&& bytes, size_t entries);
+    // `count` words as the table's (every row closed) and builds the lookups from them; `wide`
+    // lets it take groups of entries 32 words a register where the processor has AVX-512 (BW,
+    // VBMI2) and BMI2, with the same result.
+    void adopt_file(LargeArray<uint8_t>&& bytes, size_t entries);
     uint8_t* buffer() { return text_.data(); }
     uint16_t* entry_words() { return entries_.data(); }
     void add_irregular(size_t entry, size_t stride, size_t length);
-    void index_entries(size_t count);
+    // An irregular entry as the side list keeps it, for readers that tell many at once.
+    struct Irregular {
+        uint32_t entry;
+        uint32_t stride;
+        uint32_t length;  // of the text, or kNoCell for a row without cells
+    };
+    static constexpr uint32_t kNoCell = UINT32_MAX;
+    void add_irregulars(const Irregular* entries, size_t count);
+    void index_entries(size_t count, bool wide = false);
 
     size_t row_count() const { return row_count_; }
     // The largest cell count of any row.
@@ -128,12 +138,6 @@ public:
     CsvTable to_table() const;
 
 private:
-    struct Irregular {
-        uint32_t entry;
-        uint32_t stride;
-        uint32_t length;  // of the text, or kNoCell for a row without cells
-    };
-    static constexpr uint32_t kNoCell = UINT32_MAX;
 
     // Where a row lies: its entries, and for a row of a run which of the run's rows it is.
     struct RowSpot {
@@ -151,6 +155,22 @@ private:
         bool runs;
     };
     static GroupSums sum_group(const uint16_t* words);
+    // Where the index pass stands: where the next entry begins, the rows closed, the widest row so
+    // far, the first entry of the open row and the next entry of the side list.
+    struct IndexState {
+        size_t offset = 0;
+        size_t rows = 0;
+        size_t widest = 0;
+        size_t row_first = 0;
+        size_t next_irregular = 0;
+    };
+    void index_group(size_t group, size_t group_end, IndexState& state);
+    // The full groups from `group` up to `end` on AVX-512, built apart (csv_index_avx512.cpp): their
+    // marks written from `marks` on and the entries of the rows they index from `blocks` on (room
+    // for one a group, and one more). Stops at `end` or at the first group holding a run, and
+    // returns where it stopped; `blocks_written` tells how many rows it indexed.
+    static size_t index_groups_avx512(const uint16_t* words, size_t group, size_t end, const Irregular* irregular,
+                                      uint32_t* marks, uint32_t* blocks, size_t& blocks_written, IndexState& state);
     static size_t run_stride(uint16_t word) {
         return ((word & kRunRowsMask) + size_t{1}) * ((word & kRunCrLf) ? 2 : 1);
     }
@@ -176,7 +196,7 @@ private:
     void push_entry(uint16_t word, size_t stride);
     void fold_edits();
 
-    std::vector<uint8_t> text_;
+    LargeArray<uint8_t> text_;
     LargeArray<uint16_t> entries_;
     // Where entries 0, kEntriesPerMark, 2 × kEntriesPerMark… begin in text_.
     LargeArray<uint32_t> marks_;

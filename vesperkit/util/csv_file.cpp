@@ -1,6 +1,8 @@
 #include "vesperkit/util/csv_file.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,16 +14,26 @@
 bool CCSVFile::load(const char* script_path) {
     path_ = script_path ? script_path : "";
     cells_ = {};
-    std::vector<uint8_t> bytes;
-    if (platform::file_system().read_file(platform::host_path(path_.c_str()), bytes) != platform::FileError::kNone)
+    std::unique_ptr<platform::ReadableFile> file;
+    if (platform::file_system().open_readable(platform::host_path(path_.c_str()), file) != platform::FileError::kNone)
         return false;
+    // The table keeps the file's bytes as its buffer, read straight into room that is never
+    // cleared first; nothing past the table's limit is read.
+    const auto size = static_cast<size_t>(
+        std::min<uint64_t>(file->size(), vesperkit::util::CsvCells::kMaxTextBytes + 1));
+    vesperkit::util::LargeArray<uint8_t> bytes;
+    try {
+        bytes.reserve(size);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (file->read_at(0, bytes.data(), size) != platform::FileError::kNone) return false;
+    bytes.set_size(size);
     cells_ = vesperkit::util::parse_csv(std::move(bytes));
     return true;
 }
 
-void CCSVFile::load_bytes(std::string_view bytes) {
-    cells_ = vesperkit::util::parse_csv(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-}
+void CCSVFile::load_bytes(std::string_view bytes) { cells_ = vesperkit::util::parse_csv(bytes); }
 
 bool CCSVFile::save() { return write_to(path_); }
 

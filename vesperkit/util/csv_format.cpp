@@ -110,7 +110,7 @@ void read_cell(CsvCursor& cursor, CsvCells& cells, LastQuote<Scan>& last_quote) 
 }
 
 template <class Scan>
-CsvCells parse_with(std::vector<uint8_t> bytes) {
+CsvCells parse_with(LargeArray<uint8_t> bytes) {
     CsvCells cells;
     // A file beyond the buffer's limit is read up to its last line end within the limit.
     size_t size = bytes.size();
@@ -128,13 +128,13 @@ CsvCells parse_with(std::vector<uint8_t> bytes) {
         if constexpr (requires { Scan::plain_cells(cursor, cells); }) Scan::plain_cells(cursor, cells);
         read_cell(cursor, cells, last_quote);
     }
-    cells.index_entries(cursor.entry());
+    cells.index_entries(cursor.entry(), Scan::kWideIndex);
     return cells;
 }
 
 }  // namespace
 
-CsvCells parse_csv(std::vector<uint8_t> bytes) {
+CsvCells parse_csv(LargeArray<uint8_t> bytes) {
 #if defined(__x86_64__)
     if (csv_fast_scan() && csv_wide_scan()) return parse_with<Avx512CsvScan>(std::move(bytes));
 #endif
@@ -142,6 +142,12 @@ CsvCells parse_csv(std::vector<uint8_t> bytes) {
     if (csv_fast_scan()) return parse_with<Sse2CsvScan>(std::move(bytes));
 #endif
     return parse_with<ReferenceCsvScan>(std::move(bytes));
+}
+
+CsvCells parse_csv(std::string_view bytes) {
+    LargeArray<uint8_t> copy;
+    copy.append(reinterpret_cast<const uint8_t*>(bytes.data()), std::min(bytes.size(), CsvCells::kMaxTextBytes + 1));
+    return parse_csv(std::move(copy));
 }
 
 void encode_csv_cell(std::string_view cell, std::string& out) {

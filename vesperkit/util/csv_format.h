@@ -27,8 +27,10 @@ namespace vesperkit::util {
 
 // Every row of a file's bytes, which the table keeps as its buffer. A final line end yields no
 // extra empty row; an empty file has none. A file beyond CsvCells' limits gives the rows up to its
-// last line end within them.
-CsvCells parse_csv(std::vector<uint8_t> bytes);
+// last line end within them, so bytes past kMaxTextBytes + 1 need not be read.
+CsvCells parse_csv(LargeArray<uint8_t> bytes);
+// The same from a copy of the bytes.
+CsvCells parse_csv(std::string_view bytes);
 
 // Appends the cell as it is written into a file.
 void encode_csv_cell(std::string_view cell, std::string& out);

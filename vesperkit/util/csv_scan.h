@@ -89,6 +89,8 @@ inline size_t unquote_cell(uint8_t* begin, const uint8_t* stop, bool line_end) {
 }
 
 struct ReferenceCsvScan {
+    // Whether the table's index pass may take its groups of entries 32 words a register.
+    static constexpr bool kWideIndex = false;
     // Moves the bytes from `p` down to `out` (out <= p) up to the first stop or `end`; `p` is left
     // on that stop, the new `out` is returned.
     static uint8_t* copy_plain(const uint8_t*& p, const uint8_t* end, uint8_t* out) {
@@ -105,6 +107,7 @@ struct ReferenceCsvScan {
 
 #if defined(__SSE2__)
 struct Sse2CsvScan {
+    static constexpr bool kWideIndex = false;
     static uint8_t* copy_plain(const uint8_t*& p, const uint8_t* end, uint8_t* out) {
         // Empty cells, blank lines and the CR of a line end are done before a block's compares,
         // which would cost more than they save.
@@ -308,6 +311,7 @@ private:
 // otherwise the SSE2 scan.
 void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells);
 struct Avx512CsvScan : Sse2CsvScan {
+    static constexpr bool kWideIndex = true;
     static void plain_cells(CsvCursor& cursor, CsvCells& cells) { avx512_plain_cells(cursor, cells); }
 };
 // Whether the fast scan may be the AVX-512 one: the processor has it, and no test turned it off.

@@ -127,8 +127,9 @@ uint64_t dropped_quotes(uint64_t quotes) {
 }
 
 // Unescapes in place the quoted cell of `raw` bytes (fewer than 64) at `begin`, ended by a line
-// feed when `line_end`; returns its text's length.
-size_t unquote_short_cell(uint8_t* begin, size_t raw, bool line_end) {
+// feed when `line_end`; returns its text's length. Inline, as a call would clear the registers'
+// upper halves on every return.
+[[gnu::always_inline]] inline size_t unquote_short_cell(uint8_t* begin, size_t raw, bool line_end) {
     const uint64_t range = (uint64_t{1} << raw) - 1;
     const bool crlf = line_end && raw != 0 && begin[raw - 1] == '\r';
     const __m512i bytes = _mm512_maskz_loadu_epi8(range, begin);
@@ -150,8 +151,12 @@ struct QuotedBlock {
     size_t first_entry;
 };
 
-// Unescapes in place the text of the quoted cells of the blocks and adds their irregular entries.
+// Unescapes in place the text of the quoted cells of the blocks and adds their irregular entries,
+// told to the table a few hundred at a time.
 void unquote_blocks(const QuotedBlock* blocks, size_t count, CsvCells& cells) {
+    constexpr size_t kTold = 256;
+    CsvCells::Irregular found[kTold];
+    size_t held = 0;
     for (const QuotedBlock* b = blocks; b != blocks + count; ++b) {
         for (uint64_t quoted = b->quoted; quoted != 0; quoted &= quoted - 1) {
             const int stop_at = __builtin_ctzll(quoted);
@@ -162,9 +167,15 @@ void unquote_blocks(const QuotedBlock* blocks, size_t count, CsvCells& cells) {
             const auto raw = static_cast<size_t>(stop - begin);
             const size_t length =
                 raw < 64 ? unquote_short_cell(begin, raw, line_end) : unquote_cell_at(begin, stop, line_end);
-            cells.add_irregular(b->first_entry + static_cast<size_t>(_mm_popcnt_u64(before)), raw + 1, length);
+            found[held++] = {static_cast<uint32_t>(b->first_entry + static_cast<size_t>(_mm_popcnt_u64(before))),
+                             static_cast<uint32_t>(raw + 1), static_cast<uint32_t>(length)};
+            if (held == kTold) [[unlikely]] {
+                cells.add_irregulars(found, held);
+                held = 0;
+            }
         }
     }
+    cells.add_irregulars(found, held);
 }
 
 }  // namespace
@@ -179,17 +190,20 @@ void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
     QuotedBlock quoted_blocks[kBatch];
     size_t batched = 0;
     uint8_t* cell = cursor.cell;
+    uint16_t* words = cursor.words;
     const uint8_t* const end = cursor.end;
     uint64_t in_quotes_before = 0;  // all ones when the block begins between quotes
     uint64_t pending_quoted = 0;    // 1 when the pending cell holds a quote before the block
     for (uint8_t* block = cell; end - block > 64; block += 64) {
         const BlockMasks masks = masks_of(block);
-        if ((masks.line_feeds == ~uint64_t{0} || masks.line_feeds == kOddBits) && cell == block &&
-            (cursor.words == cursor.first_word || (cursor.words[-1] & CsvCells::kRowEnd) != 0)) {
+        // Blank lines have a line feed at every odd byte at least: one test rules out almost every
+        // other block.
+        if ((masks.line_feeds & kOddBits) == kOddBits && cell == block &&
+            (words == cursor.first_word || (words[-1] & CsvCells::kRowEnd) != 0)) {
             size_t blank_rows = blank_lines(masks);
             if (blank_rows != 0) {
+                cursor.words = words;
                 size_t rows = cursor.rows();
-                uint16_t* words = cursor.words;
                 do {
                     words = add_blank_rows(words, rows, blank_rows, blank_rows == 32);
                     block += 64;
@@ -202,40 +216,45 @@ void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
             }
         }
         const uint64_t in_quotes = prefix_parity(masks.quotes) ^ in_quotes_before;
-        // A line feed between quotes ends its cell or not depending on the rest of the file.
+        // A line feed between quotes ends its cell or not depending on the rest of the file, and a
+        // zero byte is left to the other reader: the block's stops before the first such halt are
+        // taken, and the walk ends there.
         const uint64_t halts = masks.zeros | (masks.line_feeds & in_quotes);
-        const uint64_t ends = masks.ends & ~in_quotes & ((halts & (~halts + 1)) - 1);
-        if (ends == 0) {
-            // A cell longer than the block; a halt in it is left to the other reader.
-            if (halts) break;
+        uint64_t ends = masks.ends & ~in_quotes;
+        if (halts != 0) [[unlikely]]
+            ends &= (halts & (~halts + 1)) - 1;
+        if (ends == 0) [[unlikely]] {
+            // A cell longer than the block. Its stride is checked here, for the next block, rather
+            // than at every stop: a cell that ends in a block after one with stops is never too long.
+            if (halts != 0 || static_cast<size_t>(block + 128 - cell) > CsvCells::kMaxStride) break;
             in_quotes_before = 0 - (in_quotes >> 63);
             pending_quoted |= uint64_t{masks.quotes != 0};
             continue;
         }
-        if (static_cast<size_t>(block + __builtin_ctzll(ends) + 1 - cell) > CsvCells::kMaxStride) break;
         // A quote carries up to the stop after it, through the bytes that are not stops; a quote
         // from an earlier block counts as one at the block's first byte.
         const uint64_t quoted = (~ends + (masks.quotes | pending_quoted)) & ends;
-        uint16_t* const first_word = cursor.words;
         const auto count = static_cast<size_t>(_mm_popcnt_u64(ends));
-        cursor.words = first_word + count;
-        write_words(first_word, ends, count, masks.line_feeds, quoted, cell - block - 1);
+        write_words(words, ends, count, masks.line_feeds, quoted, cell - block - 1);
         // Every block's record is written; only those with quoted cells are kept.
         quoted_blocks[batched] = {block, cell, ends, masks.line_feeds, quoted,
-                                  static_cast<size_t>(first_word - cursor.first_word)};
+                                  static_cast<size_t>(words - cursor.first_word)};
         batched += quoted != 0;
+        words += count;
         if (batched == kBatch) [[unlikely]] {
             unquote_blocks(quoted_blocks, batched, cells);
             batched = 0;
         }
         const int last = 63 - __builtin_clzll(ends);
         cell = block + last + 1;
-        if (halts) break;
+        if (halts != 0) [[unlikely]]
+            break;
         in_quotes_before = 0 - (in_quotes >> 63);
         pending_quoted = (masks.quotes >> last) > 1;
     }
     unquote_blocks(quoted_blocks, batched, cells);
     cursor.cell = cell;
+    cursor.words = words;
 }
 
 }  // namespace vesperkit::util

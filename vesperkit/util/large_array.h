@@ -51,6 +51,11 @@ public:
         if (size_ == capacity_) reserve(std::max<size_t>(16, capacity_ * 2));
         data_[size_++] = value;
     }
+    void append(const T* values, size_t count) {
+        if (count > capacity_ - size_) reserve(std::max(size_ + count, capacity_ * 2));
+        if (count != 0) std::memcpy(data_ + size_, values, count * sizeof(T));
+        size_ += count;
+    }
     // The first `size` values of the reserved room are the array: written through data(), or
     // left from before when the array shrinks.
     void set_size(size_t size) { size_ = std::min(size, capacity_); }

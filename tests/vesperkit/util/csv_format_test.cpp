@@ -13,7 +13,7 @@ using vesperkit::util::CsvRow;
 using vesperkit::util::CsvTable;
 
 CsvTable parse(std::string_view bytes) {
-    const vesperkit::util::CsvCells cells = vesperkit::util::parse_csv(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    const vesperkit::util::CsvCells cells = vesperkit::util::parse_csv(bytes);
     CsvTable table = cells.to_table();
     size_t expected_widest = 0;
     for (const auto& row : table) expected_widest = std::max(expected_widest, row.size());

@@ -59,7 +59,7 @@ CsvCells parse(const std::string& bytes, Scan scan) {
 #if defined(__x86_64__)
     vesperkit::util::use_sse2_csv_scan(scan == Scan::kSse2);
 #endif
-    return vesperkit::util::parse_csv(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return vesperkit::util::parse_csv(bytes);
 }
 
 std::string random_file(std::mt19937& random) {
@@ -145,6 +145,63 @@ vesperkit::util::CsvTable indexed_rows(const CsvCells& cells) {
     return rows;
 }
 
+// Whether each fast scan reads `bytes` as the reference does, the rows read through the index too
+// when `through_index`; a failed comparison is described with `context`.
+void expect_reference_tables(const std::string& bytes, const std::vector<Scan>& fast_scans, bool through_index,
+                             const std::string& context) {
+    const CsvCells reference = parse(bytes, Scan::kReference);
+    const vesperkit::util::CsvTable reference_rows = reference.to_table();
+    for (const Scan scan : fast_scans) {
+        const CsvCells fast = parse(bytes, scan);
+        const vesperkit::util::CsvTable fast_rows = fast.to_table();
+        const vesperkit::util::CsvTable fast_indexed = through_index ? indexed_rows(fast) : reference_rows;
+        if (fast_rows == reference_rows && fast_indexed == reference_rows && fast.row_count() == reference.row_count() &&
+            fast.widest() == reference.widest() && fast.text_bytes() == reference.text_bytes())
+            continue;
+        // Printing the file costs more than reading it, so only a failed round is described.
+        SCOPED_TRACE(std::string(name_of(scan)) + ", " + context + ", file " + testing::PrintToString(bytes));
+        ASSERT_EQ(fast_rows, reference_rows);
+        ASSERT_EQ(fast_indexed, reference_rows);
+        ASSERT_EQ(fast.row_count(), reference.row_count());
+        ASSERT_EQ(fast.widest(), reference.widest());
+        ASSERT_EQ(fast.text_bytes(), reference.text_bytes());
+    }
+}
+
+// Long tables with nothing that stops the fast reader (no zero byte, no line feed between quotes),
+// so that its index pass takes thousands of groups of entries in a row: index blocks that start in
+// any row of a group, quoted cells, runs of blank lines between groups of cells, and now and then a
+// row wider than every row before it, inside a group or across groups.
+std::string long_table(std::mt19937& random) {
+    auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    static const std::string plain = std::string("abc019 \r") + "\x81\x82\x95\xE0\xFC\x40";
+    std::string out;
+    while (out.size() < 100000) {
+        const size_t cells = below(50) == 0 ? 1 + below(60) : 1 + below(10);
+        for (size_t c = 0; c < cells; ++c) {
+            if (c != 0) out += ',';
+            switch (below(12)) {
+            case 0: out += "\"x,\"\"y\""; break;
+            case 1:
+                // Appended piece by piece: GCC 12 at -O3 misreads a joined + as an overlapping copy.
+                out += '"';
+                out.append(below(90), 'q');
+                out += "\"\"\"";
+                break;
+            default:
+                for (size_t n = below(8); n > 0; --n) out += plain[below(plain.size())];
+                break;
+            }
+        }
+        const std::string line_end = below(2) ? "\r\n" : "\n";
+        out += line_end;
+        if (below(300) == 0) {
+            for (size_t n = 20 + below(180); n > 0; --n) out += line_end;
+        }
+    }
+    return out;
+}
+
 TEST(CsvScan, FastReadersGiveTheReferenceTables) {
 #if !defined(__SSE2__)
     GTEST_SKIP() << "no fast scan on this processor";
@@ -155,29 +212,16 @@ TEST(CsvScan, FastReadersGiveTheReferenceTables) {
     const uint32_t seed = std::random_device{}();
     std::mt19937 random(seed);
     // Tables are longer than the other files: fewer rounds of them take as many blocks.
-    constexpr int kTableRounds = 1500;
+    constexpr int kLongRounds = 3;
+    constexpr int kTableRounds = kLongRounds + 1500;
     for (int round = 0; round < kTableRounds + 20000; ++round) {
-        const std::string bytes = round < kTableRounds ? random_table(random) : random_file(random);
-        const CsvCells reference = parse(bytes, Scan::kReference);
-        const vesperkit::util::CsvTable reference_rows = reference.to_table();
-        for (const Scan scan : fast_scans) {
-            const CsvCells fast = parse(bytes, scan);
-            const vesperkit::util::CsvTable fast_rows = fast.to_table();
-            // Only tables hold runs of blank lines, which the fast readers add to the index at once.
-            const vesperkit::util::CsvTable fast_indexed = round < kTableRounds ? indexed_rows(fast) : reference_rows;
-            if (fast_rows == reference_rows && fast_indexed == reference_rows &&
-                fast.row_count() == reference.row_count() && fast.widest() == reference.widest() &&
-                fast.text_bytes() == reference.text_bytes())
-                continue;
-            // Printing the file costs more than reading it, so only a failed round is described.
-            SCOPED_TRACE(std::string(name_of(scan)) + ", seed " + std::to_string(seed) + ", round " +
-                         std::to_string(round) + ", file " + testing::PrintToString(bytes));
-            ASSERT_EQ(fast_rows, reference_rows);
-            ASSERT_EQ(fast_indexed, reference_rows);
-            ASSERT_EQ(fast.row_count(), reference.row_count());
-            ASSERT_EQ(fast.widest(), reference.widest());
-            ASSERT_EQ(fast.text_bytes(), reference.text_bytes());
-        }
+        const std::string bytes = round < kLongRounds    ? long_table(random)
+                                  : round < kTableRounds ? random_table(random)
+                                                         : random_file(random);
+        // Only tables hold runs of blank lines, which the fast readers add to the index at once.
+        expect_reference_tables(bytes, fast_scans, round < kTableRounds,
+                                "seed " + std::to_string(seed) + ", round " + std::to_string(round));
+        if (HasFatalFailure()) return;
     }
 }
 
