@@ -35,7 +35,10 @@ function(vk_test name)
   target_precompile_headers(${name} REUSE_FROM vk_test_headers)
   target_compile_definitions(${name} PRIVATE VK_LIB_DIR="${CMAKE_BINARY_DIR}/lib"
                              VK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TZ=UTC")
+  # The fuzz build compiles the tests but never runs them, so it does not run them to list their cases.
+  if(NOT VK_FUZZ)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TZ=UTC")
+  endif()
 endfunction()
 
 # vk_add_test_subdirs(): adds every subfolder of the current tests folder that has a CMakeLists.txt.
