@@ -178,10 +178,8 @@ public:
         return channels.channel_for(channel);
     }
     bool IsExist(int number) override { return number == 7; }
-    // Names of 16 bytes or more are built in place: GCC 12 at -O3 takes the copy of such a literal
-    // into a temporary string for a write past its end, depending on what else the file includes.
-    void SetVolumeValancer(IVolumeValancer*) override { log_.emplace_back("SetVolumeValancer"); }
-    void OnVolumesChanged() override { log_.emplace_back("OnVolumesChanged"); }
+    void SetVolumeValancer(IVolumeValancer*) override { log_.push_back("SetVolumeValancer"); }
+    void OnVolumesChanged() override { log_.push_back("OnVolumesChanged"); }
     void OnMutesChanged() override { log_.push_back("OnMutesChanged"); }
     ChannelSource channels;
 
