@@ -24,8 +24,9 @@ function(vk_service_module name)
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# vk_test(<name> SOURCES... [LIBS ...]): a GoogleTest executable registered with CTest. Built with
-# clang, its sources start from the tests' precompiled header (vk_test_headers, tests/CMakeLists.txt).
+# vk_test(<name> SOURCES... [LIBS ...]): a GoogleTest executable registered with CTest. Built
+# with clang, its sources start from the tests' precompiled header (vk_test_headers in
+# tests/CMakeLists.txt).
 find_package(GTest REQUIRED)
 include(GoogleTest)
 function(vk_test name)
@@ -37,7 +38,7 @@ function(vk_test name)
   endif()
   target_compile_definitions(${name} PRIVATE VK_LIB_DIR="${CMAKE_BINARY_DIR}/lib"
                              VK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  # The fuzz build compiles the tests but never runs them, so it does not run them to list their cases.
+  # The fuzz build compiles the tests but never runs them, nor does it run them to list their cases.
   if(NOT VK_FUZZ)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TZ=UTC")
   endif()
