@@ -24,16 +24,24 @@ function(vk_service_module name)
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# vk_test(<name> SOURCES... [LIBS ...]): a GoogleTest executable registered with CTest.
+# vk_test(<name> SOURCES... [LIBS ...]): a GoogleTest executable registered with CTest. Built
+# with clang, its sources start from the tests' precompiled header (vk_test_headers in
+# tests/CMakeLists.txt).
 find_package(GTest REQUIRED)
 include(GoogleTest)
 function(vk_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
+  if(TARGET vk_test_headers)
+    target_precompile_headers(${name} REUSE_FROM vk_test_headers)
+  endif()
   target_compile_definitions(${name} PRIVATE VK_LIB_DIR="${CMAKE_BINARY_DIR}/lib"
                              VK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TZ=UTC")
+  # The fuzz build compiles the tests but never runs them, nor does it run them to list their cases.
+  if(NOT VK_FUZZ)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TZ=UTC")
+  endif()
 endfunction()
 
 # vk_add_test_subdirs(): adds every subfolder of the current tests folder that has a CMakeLists.txt.

@@ -21,13 +21,20 @@ endif()
 
 # vk_compile_only_in_fuzz_build(): the fuzz build compiles the tests and benchmarks for clang's
 # warnings and never runs them, so their folders drop the fuzzers' instrumentation, which would
-# double their compile time for nothing. They still link the sanitizers' runtime, which the
-# instrumented libraries need.
+# double their compile time for nothing, and compile without optimization or debug information:
+# clang's warnings come from its front end and do not change with the optimizer. NDEBUG stays as
+# the build type sets it, so that the same code is compiled and warned about. They still link the
+# sanitizers' runtime, which the instrumented libraries need.
 function(vk_compile_only_in_fuzz_build)
   if(VK_FUZZ)
     get_property(options DIRECTORY PROPERTY COMPILE_OPTIONS)
     list(REMOVE_ITEM options ${VK_FUZZ_FLAGS})
-    set_property(DIRECTORY PROPERTY COMPILE_OPTIONS ${options})
+    set_property(DIRECTORY PROPERTY COMPILE_OPTIONS ${options} -O0)
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+    foreach(flags CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_C_FLAGS_${config} CMAKE_CXX_FLAGS_${config})
+      string(REGEX REPLACE "(^| )-(O|g)[^ ]*" "" value "${${flags}}")
+      set(${flags} "${value}" PARENT_SCOPE)
+    endforeach()
   endif()
 endfunction()
 

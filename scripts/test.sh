@@ -6,7 +6,7 @@
 #   sanitize  GCC with AddressSanitizer + UndefinedBehaviorSanitizer: every test; a leak or UB fails.
 #   fuzz      clang, Release: compiles every target (clang's warnings, -Werror), runs only the
 #             libFuzzer targets, each for a short time from its seeds. Only the code the fuzzers
-#             reach is instrumented; the tests and benchmarks are compiled plain.
+#             reach is instrumented; the tests and benchmarks are compiled plain and unoptimized.
 # Any failure stops the script with a non-zero status.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
