@@ -70,10 +70,10 @@ public:
 
     // Building from a file, in place: the table takes the file's bytes as its buffer and room for
     // `entries` entry words, which the reader writes through entry_words() in order; it tells each
-    // irregular entry, in order, through add_irregular(). index_entries(count) then takes the first
-    // `count` words as the table's (every row closed) and builds the lookups from them; `wide`
-    // lets it take groups of entries 32 words a register where the processor has AVX-512 (BW,
-    // VBMI2) and BMI2, with the same result.
+    // irregular entry, in order, through add_irregular() or add_irregulars(). index_entries(count)
+    // then takes the first `count` words as the table's (every row closed) and builds the lookups
+    // from them; `wide` lets it take groups of entries 32 words a register where the processor has
+    // AVX-512 (BW, VBMI2) and BMI2, with the same result.
     void adopt_file(LargeArray<uint8_t>&& bytes, size_t entries);
     uint8_t* buffer() { return text_.data(); }
     uint16_t* entry_words() { return entries_.data(); }
@@ -138,7 +138,6 @@ public:
     CsvTable to_table() const;
 
 private:
-
     // Where a row lies: its entries, and for a row of a run which of the run's rows it is.
     struct RowSpot {
         size_t first = 0;

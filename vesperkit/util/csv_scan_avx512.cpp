@@ -196,8 +196,8 @@ void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
     uint64_t pending_quoted = 0;    // 1 when the pending cell holds a quote before the block
     for (uint8_t* block = cell; end - block > 64; block += 64) {
         const BlockMasks masks = masks_of(block);
-        // Blank lines have a line feed at every odd byte at least: one test rules out almost every
-        // other block.
+        // A block of blank lines has a line feed at every odd byte: one test rules out nearly every
+        // block of cells.
         if ((masks.line_feeds & kOddBits) == kOddBits && cell == block &&
             (words == cursor.first_word || (words[-1] & CsvCells::kRowEnd) != 0)) {
             size_t blank_rows = blank_lines(masks);
