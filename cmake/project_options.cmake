@@ -37,11 +37,3 @@ function(vk_compile_only_in_fuzz_build)
     endforeach()
   endif()
 endfunction()
-
-# The engine's own messages are Shift-JIS bytes: the plug-ins' literals are encoded as CP932 by the
-# compiler. clang only encodes UTF-8, so the fuzz build leaves the literals as they are.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(VK_CP932_LITERALS ON)
-else()
-  set(VK_CP932_LITERALS OFF)
-endif()

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and tests the tree three ways, each build covering what the
 # others do not:
-#   normal    GCC, Release (-O3): every test. The -O3 warnings (-Werror) and the CP932 message
-#             bytes are checked here; only GCC encodes the plug-ins' literals as CP932.
+#   normal    GCC, Release (-O3): every test. The -O3 warnings (-Werror) are checked here.
 #   sanitize  GCC with AddressSanitizer + UndefinedBehaviorSanitizer: every test; a leak or UB fails.
 #   fuzz      clang, Release: compiles every target (clang's warnings, -Werror), runs only the
 #             libFuzzer targets, each for a short time from its seeds. Only the code the fuzzers
