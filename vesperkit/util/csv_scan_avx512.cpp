@@ -21,7 +21,7 @@ constexpr uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;  // the LF of each CR LF pa
 
 // Bit i set when an odd number of the bits up to i are set: the bytes from an opening quote up to
 // (not including) its closing one. A carry-less product with all ones is that sum, in one step.
-uint64_t prefix_parity(uint64_t bits) {
+[[gnu::always_inline]] inline uint64_t prefix_parity(uint64_t bits) {
     const __m128i product = _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(bits)), _mm_set1_epi8(-1), 0);
     return static_cast<uint64_t>(_mm_cvtsi128_si64(product));
 }
@@ -34,7 +34,7 @@ struct BlockMasks {
     uint64_t crs;
 };
 
-BlockMasks masks_of(const uint8_t* block) {
+[[gnu::always_inline]] inline BlockMasks masks_of(const uint8_t* block) {
     const __m512i bytes = _mm512_loadu_si512(block);
     const uint64_t line_feeds = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
     return {line_feeds | _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(',')), line_feeds,
@@ -43,7 +43,7 @@ BlockMasks masks_of(const uint8_t* block) {
 }
 
 // How many blank lines the masks are: 64 line feeds, or 32 CR LF pairs; 0 otherwise.
-size_t blank_lines(const BlockMasks& masks) {
+[[gnu::always_inline]] inline size_t blank_lines(const BlockMasks& masks) {
     if (masks.line_feeds == ~uint64_t{0}) return 64;
     if (masks.line_feeds == kOddBits && masks.crs == ~kOddBits) return 32;
     return 0;
@@ -76,8 +76,8 @@ __m256i upper_half(__m512i bytes) { return _mm512_extracti64x4_epi64(bytes, 1); 
 // before the first begun after `before` (a position from the block, negative for a cell begun in
 // an earlier block), `count` of them; the cells ended by the stops in `quoted` are irregular.
 // Writes 32 words, or 64 when there are more than 32 stops; those past the count are left over.
-void write_words(uint16_t* words, uint64_t ends, size_t count, uint64_t line_feeds, uint64_t quoted,
-                 ptrdiff_t before) {
+[[gnu::always_inline]] inline void write_words(uint16_t* words, uint64_t ends, size_t count, uint64_t line_feeds,
+                                                uint64_t quoted, ptrdiff_t before) {
     alignas(64) static constexpr uint8_t kPositions[64] = {
         0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
         22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
@@ -178,42 +178,45 @@ void unquote_blocks(const QuotedBlock* blocks, size_t count, CsvCells& cells) {
     cells.add_irregulars(found, held);
 }
 
-}  // namespace
+// How a walk of blocks ended.
+enum class WalkStop {
+    kEnd,          // at the end of the bytes, or at a halt
+    kBatchFull,    // with a full batch of quoted blocks
+    kBlankLines,   // at a block of blank lines that begins a row
+};
 
-// The walk of Sse2CsvScan::plain_cells, with two differences: blocks follow one another 64 bytes
-// apart instead of starting where the pending cell does, so that reading a block never waits for
-// the stops of the one before (the quote parity and whether the pending cell holds quotes are
-// carried from block to block instead; blank lines are still taken as runs once a block begins at
-// a row); and the quoted cells are unescaped a batch of blocks at a time, after their words.
-void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
-    constexpr size_t kBatch = 64;
-    QuotedBlock quoted_blocks[kBatch];
-    size_t batched = 0;
-    uint8_t* cell = cursor.cell;
-    uint16_t* words = cursor.words;
-    const uint8_t* const end = cursor.end;
+// The walk's place between blocks.
+struct Walk {
+    uint8_t* block;
+    uint8_t* cell;                  // where the pending cell begins
+    uint16_t* words;                // where the next entry word goes
     uint64_t in_quotes_before = 0;  // all ones when the block begins between quotes
     uint64_t pending_quoted = 0;    // 1 when the pending cell holds a quote before the block
-    for (uint8_t* block = cell; end - block > 64; block += 64) {
+    size_t batched = 0;             // quoted blocks kept for unescaping
+};
+
+constexpr size_t kBatch = 64;
+
+// Takes the blocks from walk.block on, until one of WalkStop. It calls nothing: a call anywhere in
+// the loop, however rare, would clear the vector registers, and the compiler would then build the
+// scan's constants again for every block.
+[[gnu::noinline]] WalkStop walk_blocks(Walk& walk, const uint8_t* end, const uint16_t* first_word,
+                                       QuotedBlock* quoted_blocks) {
+    uint8_t* block = walk.block;
+    uint8_t* cell = walk.cell;
+    uint16_t* words = walk.words;
+    uint64_t in_quotes_before = walk.in_quotes_before;
+    uint64_t pending_quoted = walk.pending_quoted;
+    size_t batched = walk.batched;
+    WalkStop stop = WalkStop::kEnd;
+    for (; end - block > 64; block += 64) {
         const BlockMasks masks = masks_of(block);
         // A block of blank lines has a line feed at every odd byte: one test rules out nearly every
         // block of cells.
         if ((masks.line_feeds & kOddBits) == kOddBits && cell == block &&
-            (words == cursor.first_word || (words[-1] & CsvCells::kRowEnd) != 0)) {
-            size_t blank_rows = blank_lines(masks);
-            if (blank_rows != 0) {
-                cursor.words = words;
-                size_t rows = cursor.rows();
-                do {
-                    words = add_blank_rows(words, rows, blank_rows, blank_rows == 32);
-                    block += 64;
-                } while (end - block > 64 && (blank_rows = blank_lines(masks_of(block))) != 0);
-                cursor.words = words;
-                cursor.count_rows(rows);
-                cell = block;
-                block -= 64;
-                continue;
-            }
+            (words == first_word || (words[-1] & CsvCells::kRowEnd) != 0) && blank_lines(masks) != 0) {
+            stop = WalkStop::kBlankLines;
+            break;
         }
         const uint64_t in_quotes = prefix_parity(masks.quotes) ^ in_quotes_before;
         // A line feed between quotes ends its cell or not depending on the rest of the file, and a
@@ -237,24 +240,64 @@ void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
         const auto count = static_cast<size_t>(_mm_popcnt_u64(ends));
         write_words(words, ends, count, masks.line_feeds, quoted, cell - block - 1);
         // Every block's record is written; only those with quoted cells are kept.
-        quoted_blocks[batched] = {block, cell, ends, masks.line_feeds, quoted,
-                                  static_cast<size_t>(words - cursor.first_word)};
+        quoted_blocks[batched] = {block, cell, ends, masks.line_feeds, quoted, static_cast<size_t>(words - first_word)};
         batched += quoted != 0;
         words += count;
-        if (batched == kBatch) [[unlikely]] {
-            unquote_blocks(quoted_blocks, batched, cells);
-            batched = 0;
-        }
         const int last = 63 - __builtin_clzll(ends);
         cell = block + last + 1;
         if (halts != 0) [[unlikely]]
             break;
         in_quotes_before = 0 - (in_quotes >> 63);
         pending_quoted = (masks.quotes >> last) > 1;
+        if (batched == kBatch) [[unlikely]] {
+            block += 64;
+            stop = WalkStop::kBatchFull;
+            break;
+        }
     }
-    unquote_blocks(quoted_blocks, batched, cells);
-    cursor.cell = cell;
+    walk = {block, cell, words, in_quotes_before, pending_quoted, batched};
+    return stop;
+}
+
+// Takes the blank lines from walk.block on, a block at a time, as runs.
+void take_blank_lines(Walk& walk, CsvCursor& cursor) {
+    uint8_t* block = walk.block;
+    uint16_t* words = walk.words;
     cursor.words = words;
+    size_t rows = cursor.rows();
+    size_t blank_rows = blank_lines(masks_of(block));
+    do {
+        words = add_blank_rows(words, rows, blank_rows, blank_rows == 32);
+        block += 64;
+    } while (cursor.end - block > 64 && (blank_rows = blank_lines(masks_of(block))) != 0);
+    cursor.words = words;
+    cursor.count_rows(rows);
+    walk.block = walk.cell = block;
+    walk.words = words;
+}
+
+}  // namespace
+
+// The walk of Sse2CsvScan::plain_cells, with two differences: blocks follow one another 64 bytes
+// apart instead of starting where the pending cell does, so that reading a block never waits for
+// the stops of the one before (the quote parity and whether the pending cell holds quotes are
+// carried from block to block instead; blank lines are still taken as runs once a block begins at
+// a row); and the quoted cells are unescaped a batch of blocks at a time, after their words.
+void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
+    QuotedBlock quoted_blocks[kBatch];
+    Walk walk{cursor.cell, cursor.cell, cursor.words};
+    for (;;) {
+        const WalkStop stop = walk_blocks(walk, cursor.end, cursor.first_word, quoted_blocks);
+        if (stop == WalkStop::kBlankLines) {
+            take_blank_lines(walk, cursor);
+            continue;
+        }
+        unquote_blocks(quoted_blocks, walk.batched, cells);
+        walk.batched = 0;
+        if (stop == WalkStop::kEnd) break;
+    }
+    cursor.cell = walk.cell;
+    cursor.words = walk.words;
 }
 
 }  // namespace vesperkit::util
