@@ -12,8 +12,9 @@ endif()
 
 # The fuzzers' coverage instrumentation goes on the code they reach: every library of the tree. The
 # fuzz targets link libFuzzer itself (fuzz/CMakeLists.txt); any other program that links an
-# instrumented library gets the sanitizer runtime's do-nothing coverage callbacks. The tests and
-# benchmarks drop the instrumentation for their own code (vk_without_fuzz_coverage).
+# instrumented library gets the sanitizer runtime's do-nothing coverage callbacks. The tests drop the
+# instrumentation for their own code (vk_without_fuzz_coverage); the benchmarks, only compiled in a
+# sanitized build, drop it with the sanitizers' (bench/CMakeLists.txt).
 if(VK_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "VK_FUZZ needs clang (libFuzzer)")
@@ -23,8 +24,8 @@ if(VK_FUZZ)
 endif()
 
 # vk_without_fuzz_coverage(): the current folder's targets are compiled without the fuzzers'
-# coverage instrumentation. Nothing fuzzes the tests' and benchmarks' own code, and the callbacks
-# at every branch and comparison would slow the tests and their build for nothing.
+# coverage instrumentation. Nothing fuzzes the tests' own code, and the callbacks at every branch
+# and comparison would slow the tests and their build for nothing.
 function(vk_without_fuzz_coverage)
   if(VK_FUZZ)
     get_property(options DIRECTORY PROPERTY COMPILE_OPTIONS)
