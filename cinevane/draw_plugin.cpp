@@ -9,7 +9,10 @@
 #include "cinevane/volume.h"
 #include "interfaces/guids.h"
 #include "platform/codepage.h"
+#include "platform/cp932_literal.h"
 #include "platform/faults.h"
+
+using namespace platform::literals;
 
 namespace cinevane {
 namespace {
@@ -53,33 +56,33 @@ bool CDrawPlugin::load(const char* path) {
 bool CDrawPlugin::build(const char* path) {
     graph_ = platform::create_media_graph();
     if (!graph_) {
-        show_message("IGraphBuilderの作成に失敗しました");
+        show_message("%s", "IGraphBuilderの作成に失敗しました"_cp932);
         return false;
     }
     has_media_control_ = graph_->offers(platform::MediaGraphPart::kControl);
     if (!has_media_control_) {
-        show_message("IMediaControlの作成に失敗しました");
+        show_message("%s", "IMediaControlの作成に失敗しました"_cp932);
         return false;
     }
     if (!platform::should_fail("Cinevane.new.CSurfaceRenderer")) renderer_.reset(new (std::nothrow) CSurfaceRenderer(std::move(spare_frame_)));
     if (!renderer_) {
-        show_message("サーフェスレンダラの作成に失敗しました");
+        show_message("%s", "サーフェスレンダラの作成に失敗しました"_cp932);
         return false;
     }
     if (!graph_->add_renderer(renderer_.get(), kRendererName)) {
-        show_message("サーフェスレンダラの追加に失敗しました");
+        show_message("%s", "サーフェスレンダラの追加に失敗しました"_cp932);
         return false;
     }
     has_basic_audio_ = graph_->offers(platform::MediaGraphPart::kAudio);
     if (!has_basic_audio_) {
-        show_message("IBasicAudioの作成に失敗しました");
+        show_message("%s", "IBasicAudioの作成に失敗しました"_cp932);
         return false;
     }
     if (!path) return false;
     const std::u16string wide = platform::to_wide(path, platform::ansi_code_page());
     if (wide.size() + 1 > kMaxPathUnits) return false;
     if (graph_->render_file(wide) != platform::MediaStatus::kOk) {
-        show_message("レンダーファイルの設定に失敗しました");
+        show_message("%s", "レンダーファイルの設定に失敗しました"_cp932);
         return false;
     }
     if (!m_pIVolumeValancer) m_pIVolumeValancer = bind_volume_balancer();
@@ -91,7 +94,7 @@ bool CDrawPlugin::build(const char* path) {
 bool CDrawPlugin::run() {
     if (!graph_ || !has_media_control_) return false;
     if (!graph_->run()) {
-        show_message("再生に失敗しました");
+        show_message("%s", "再生に失敗しました"_cp932);
         return false;
     }
     return true;

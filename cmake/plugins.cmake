@@ -4,9 +4,6 @@ function(vk_plugin_objects target)
   add_library(${target} OBJECT ${ARGN})
   target_link_libraries(${target} PUBLIC vk_interfaces vk_platform)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  if(VK_CP932_LITERALS)
-    target_compile_options(${target} PRIVATE -fexec-charset=CP932)
-  endif()
 endfunction()
 
 # vk_plugin(<name> <objects-target>): the shared library lib<name>.so that the host loads.

@@ -33,12 +33,3 @@ function(vk_without_fuzz_coverage)
     set_property(DIRECTORY PROPERTY COMPILE_OPTIONS ${options})
   endif()
 endfunction()
-
-# The engine's own messages are Shift-JIS bytes: the plug-ins' literals are encoded as CP932 by the
-# compiler. clang only encodes UTF-8, so clang builds (the sanitize build) leave the literals as
-# they are.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(VK_CP932_LITERALS ON)
-else()
-  set(VK_CP932_LITERALS OFF)
-endif()

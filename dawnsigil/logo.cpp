@@ -6,6 +6,9 @@
 #include "dawnsigil/service_binding.h"
 #include "interfaces/binding.h"
 #include "interfaces/guids.h"
+#include "platform/cp932_literal.h"
+
+using namespace platform::literals;
 
 namespace dawnsigil {
 namespace {
@@ -45,10 +48,10 @@ bool Logo::open_picture_archive() {
     switch (pictures_.open(kPictureArchiveName)) {
     case archive::OpenStatus::kOk: return true;
     case archive::OpenStatus::kCannotOpen:
-        show_message("ＣＧリンクファイル【 %s 】の読み込みに失敗しました", kPictureArchiveName);
+        show_message("ＣＧリンクファイル【 %s 】の読み込みに失敗しました"_cp932, kPictureArchiveName);
         return false;
     case archive::OpenStatus::kBadMagic:
-        show_message("ＣＧリンクファイル【 %s 】のＩＤが未定義です", kPictureArchiveName);
+        show_message("ＣＧリンクファイル【 %s 】のＩＤが未定義です"_cp932, kPictureArchiveName);
         return false;
     default: return false;
     }

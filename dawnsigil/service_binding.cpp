@@ -2,6 +2,9 @@
 
 #include "dawnsigil/message.h"
 #include "interfaces/binding.h"
+#include "platform/cp932_literal.h"
+
+using namespace platform::literals;
 
 namespace dawnsigil {
 
@@ -10,10 +13,10 @@ IInterface* bind_service(const char* module_name, const GUID& iid) {
     switch (binding.step) {
         case interfaces::BindStep::kBound: break;
         case interfaces::BindStep::kModuleMissing:
-            show_message("ＤＬＬ【 %s 】の読み込みに失敗しました", module_name);
+            show_message("ＤＬＬ【 %s 】の読み込みに失敗しました"_cp932, module_name);
             break;
-        case interfaces::BindStep::kFactoryMissing: show_message("CreateInterfaceの取得に失敗しました"); break;
-        case interfaces::BindStep::kNoAnswer: show_message("CreateInterfaceに失敗しました"); break;
+        case interfaces::BindStep::kFactoryMissing: show_message("%s", "CreateInterfaceの取得に失敗しました"_cp932); break;
+        case interfaces::BindStep::kNoAnswer: show_message("%s", "CreateInterfaceに失敗しました"_cp932); break;
     }
     return binding.object;
 }

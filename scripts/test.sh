@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and tests the tree three ways, each build covering what the
 # others do not:
-#   normal    GCC, Release (-O3): every test. The -O3 warnings (-Werror) and the CP932 message
-#             bytes are checked here; only GCC encodes the plug-ins' literals as CP932.
+#   normal    GCC, Release (-O3): every test. The -O3 warnings (-Werror) are checked here.
 #   sanitize  clang with AddressSanitizer + UndefinedBehaviorSanitizer and the libFuzzer targets
 #             (-DVK_FUZZ=ON): every test, where a leak or UB fails, then each fuzz target for a
 #             short time from its seeds. The tree's clang build: clang's warnings (-Werror) are

@@ -8,6 +8,9 @@
 #include "dawnsigil/archive/pms_decoder.h"
 #include "dawnsigil/archive/qnt_decoder.h"
 #include "dawnsigil/message.h"
+#include "platform/cp932_literal.h"
+
+using namespace platform::literals;
 
 namespace dawnsigil::archive {
 namespace {
@@ -50,7 +53,7 @@ bool alpha_plane_of(ISurface* s, int width, int height, Plane8& plane) {
 void report(const DecodeStatus& status) {
     switch (status.error) {
     case DecodeError::kInflateInit: show_message("inflateInit error"); break;
-    case DecodeError::kInflate: show_message("展開エラー\n%s", status.detail.c_str()); break;
+    case DecodeError::kInflate: show_message("展開エラー\n%s"_cp932, status.detail.c_str()); break;
     case DecodeError::kInflateEnd: show_message("inflateEnd error"); break;
     case DecodeError::kNone:
     case DecodeError::kMalformed: break;
@@ -61,7 +64,7 @@ bool load_qnt(std::span<const uint8_t> entry, ISurfaceFactory& factory, Picture&
     const std::optional<QntHeader> h = parse_qnt_header(entry);
     if (!h) return false;
     if (h->bits_per_pixel != 24) {
-        show_message("展開できないＱＮＴです");
+        show_message("%s", "展開できないＱＮＴです"_cp932);
         return false;
     }
     if (!qnt_layout_ok(*h, entry.size())) return false;
@@ -84,7 +87,7 @@ bool load_pms(std::span<const uint8_t> entry, int index, ISurfaceFactory& factor
     const std::optional<PmsHeader> h = parse_pms_header(entry);
     if (!h) return false;
     if (h->bits_per_pixel != 8 && h->bits_per_pixel != 16) {
-        show_message("展開できないＰＭＳ【 %d 】です", index);
+        show_message("展開できないＰＭＳ【 %d 】です"_cp932, index);
         return false;
     }
     if (!pms_layout_ok(*h, entry.size())) return false;
@@ -121,7 +124,7 @@ bool load_picture(MrlArchive& archive, ISurfaceFactory& factory, int index, Pict
     switch (picture_type(entry)) {
     case PictureType::kQnt: return load_qnt(entry, factory, record);
     case PictureType::kPms: return load_pms(entry, index, factory, record);
-    default: show_message("無効なＣＧフォーマット【 %d 】です", static_cast<int>(picture_type(entry))); return false;
+    default: show_message("無効なＣＧフォーマット【 %d 】です"_cp932, static_cast<int>(picture_type(entry))); return false;
     }
 }
 

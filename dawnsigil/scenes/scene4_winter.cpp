@@ -7,6 +7,9 @@
 #include "dawnsigil/scenes/scene_factories.h"
 #include "dawnsigil/scenes/scene_math.h"
 #include "dawnsigil/scenes/titles.h"
+#include "platform/cp932_literal.h"
+
+using namespace platform::literals;
 
 namespace dawnsigil {
 namespace {
@@ -31,7 +34,7 @@ public:
             const int size = 20 + 2 * i;
             flakes_[i] = setup.factory.CreateWithAlpha(size, size, 32);
             if (!flakes_[i]) {
-                show_message("サーフェス(%d, %d, %d)の作成に失敗しました", size, size, 32);
+                show_message("サーフェス(%d, %d, %d)の作成に失敗しました"_cp932, size, size, 32);
                 return false;
             }
             const float s = float(size);

@@ -2,18 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/cp932_literal.h"
 #include "vesperkit/adv/multi_sprite_move.h"
 #include "vesperkit/base/error_message.h"
+
+using namespace platform::literals;
 
 namespace vesperkit::adv {
 
 namespace {
-constexpr const char* kHandleError = "CMultiSpriteModelManager\nハンドルエラー";
+constexpr const char* kHandleError = "CMultiSpriteModelManager\nハンドルエラー"_cp932;
 }
 
 bool CMultiSpriteModelManager::valid_type(int32_t type) const {
     if (type >= 0 && size_t(type) < model_.types.size()) return true;
-    ShowPlainMessageBox("タイプ番号エラー %d", type);
+    ShowPlainMessageBox("タイプ番号エラー %d"_cp932, type);
     return false;
 }
 

@@ -1,5 +1,9 @@
 #include "vesperkit/adv/multi_sprite_record.h"
 
+#include "platform/cp932_literal.h"
+
+using namespace platform::literals;
+
 namespace vesperkit::adv {
 
 namespace {
@@ -14,9 +18,9 @@ struct TypeLook {
 // Faces sit low on the left in front of everything and leave with the message window; the other
 // pictures stack in the order SP, visual, background, wallpaper.
 constexpr TypeLook kTypeLooks[kMultiSpriteTypes] = {
-    {"顔", 601, 0, 300, true},   {"ＳＰ", 401, 0, 0, false}, {"ビジュアル", 301, 0, 0, false},
-    {"背景", 201, 0, 0, false},  {"壁紙", 101, 0, 0, false}, {"？", 0, 0, 0, false},
-    {"？", 0, 0, 0, false},
+    {"顔"_cp932, 601, 0, 300, true},  {"ＳＰ"_cp932, 401, 0, 0, false}, {"ビジュアル"_cp932, 301, 0, 0, false},
+    {"背景"_cp932, 201, 0, 0, false}, {"壁紙"_cp932, 101, 0, 0, false}, {"？"_cp932, 0, 0, 0, false},
+    {"？"_cp932, 0, 0, 0, false},
 };
 
 const TypeLook& look_of(int32_t type) {

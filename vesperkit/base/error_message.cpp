@@ -4,8 +4,11 @@
 #include <string>
 
 #include "interfaces/guids.h"
+#include "platform/cp932_literal.h"
 #include "platform/debug_output.h"
 #include "platform/message_box.h"
+
+using namespace platform::literals;
 
 namespace {
 
@@ -27,12 +30,12 @@ void CErrorMessage::Open(const char* format, ...) {
 
 void CErrorMessage::open_formatted(const char* format, va_list args) {
     if (!format) {
-        platform::output_debug_string("〓ERROR〓 format=NULL @ CErrorMessage::Open @ TARN2\n");
+        platform::output_debug_string("〓ERROR〓 format=NULL @ CErrorMessage::Open @ TARN2\n"_cp932);
         return;
     }
     const std::string text = format_report(format, args);
     if (!m_pIVM) {
-        platform::output_debug_string("〓ERROR〓 m_pIVM=NULL @ CErrorMessage::Open @ TARN2\n");
+        platform::output_debug_string("〓ERROR〓 m_pIVM=NULL @ CErrorMessage::Open @ TARN2\n"_cp932);
         platform::MessageBoxRequest box;
         box.text = text;
         box.icon = platform::MessageBoxIcon::kStop;

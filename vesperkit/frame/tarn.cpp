@@ -6,11 +6,14 @@
 
 #include "interfaces/binding.h"
 #include "interfaces/guids.h"
+#include "platform/cp932_literal.h"
 #include "platform/debug_output.h"
 #include "platform/window.h"
 #include "vesperkit/base/allocate.h"
 #include "vesperkit/frame/vlt_file_dummy.h"
 #include "vesperkit/text/tarn_draw_text.h"
+
+using namespace platform::literals;
 
 CTARN* g_pTARN = nullptr;
 
@@ -100,7 +103,7 @@ bool CTARN::initialize_once(IHostcore* host, uint32_t cg_cache_bytes) {
 
     m_pIMsgLog = vesperkit::allocate<CMsgLog>("CMsgLog", m_pIVMGameMsg);
     if (!m_pIMsgLog) {
-        m_pIErrorMessage->Open("TARN初期化エラー(new)\n%s\n", "IMsgLog取得失敗\n");
+        m_pIErrorMessage->Open("TARN初期化エラー(new)\n%s\n"_cp932, "IMsgLog取得失敗\n"_cp932);
         return false;
     }
     if (!bind_draw_plugin_services()) return false;
@@ -120,7 +123,7 @@ bool CTARN::initialize_once(IHostcore* host, uint32_t cg_cache_bytes) {
 
     // The composition writes 32-bit pixels only.
     if (m_pIMainSurface->GetBitsPerPixel() != 32) {
-        m_pIErrorMessage->Open("%s", "メインサーフェスが32bppではありません。\nVantor.iniに設定を記述してください");
+        m_pIErrorMessage->Open("%s", "メインサーフェスが32bppではありません。\nVantor.iniに設定を記述してください"_cp932);
         return false;
     }
 
@@ -134,11 +137,11 @@ bool CTARN::bind_draw_plugin_services() {
     m_pIDrawPluginUpdater = static_cast<IDrawPluginUpdater*>(m_pIDrawPluginManager->GetInterface(IID_IDrawPluginUpdater));
     m_pIDrawPluginDrawer = static_cast<IDrawPluginDrawer*>(m_pIDrawPluginManager->GetInterface(IID_IDrawPluginDrawer));
     if (!m_pIDrawPluginUpdater) {
-        m_pIErrorMessage->Open("%s", "IDrawPluginUpdater取得失敗");
+        m_pIErrorMessage->Open("%s", "IDrawPluginUpdater取得失敗"_cp932);
         return false;
     }
     if (!m_pIDrawPluginDrawer) {
-        m_pIErrorMessage->Open("%s", "IDrawPluginDrawer取得失敗");
+        m_pIErrorMessage->Open("%s", "IDrawPluginDrawer取得失敗"_cp932);
         return false;
     }
     return true;
@@ -151,19 +154,19 @@ bool CTARN::bind_service_libraries() {
         member = interfaces::bind_service<Interface>(module, iid);
         if (!member) lines += failure;
     };
-    bind(m_pIVLTFileManager, "Crateva.dll", IID_IVLTFileManager, "IVLTFileManager取得失敗\n");
-    bind(m_pIDecodeCG, "Ungild.dll", IID_IUngild, "IUngild取得失敗\n");
-    bind(m_pIFFT, "Cantara.dll", IID_IFFT, "IFFT取得失敗\n");
-    bind(m_pIGraph3, "Lattix.dll", IID_IGraph3, "IGraph3取得失敗\n");
-    bind(m_pISurfaceFactory, "Facetry.dll", IID_ISurfaceFactory, "ISurfaceFactory取得失敗\n");
+    bind(m_pIVLTFileManager, "Crateva.dll", IID_IVLTFileManager, "IVLTFileManager取得失敗\n"_cp932);
+    bind(m_pIDecodeCG, "Ungild.dll", IID_IUngild, "IUngild取得失敗\n"_cp932);
+    bind(m_pIFFT, "Cantara.dll", IID_IFFT, "IFFT取得失敗\n"_cp932);
+    bind(m_pIGraph3, "Lattix.dll", IID_IGraph3, "IGraph3取得失敗\n"_cp932);
+    bind(m_pISurfaceFactory, "Facetry.dll", IID_ISurfaceFactory, "ISurfaceFactory取得失敗\n"_cp932);
     m_pIDrawText2 = CTarnDrawText::Create();
-    if (!m_pIDrawText2) lines += "IDrawText2取得失敗\n";
-    bind(m_pIDrawPluginManager, "Overlayr.dll", IID_IDrawPluginManager, "IDrawPluginManager取得失敗\n");
-    bind(m_pISound2, "Chimewell2.dll", IID_ISound2, "ISound2取得失敗\n");
-    bind(m_pIXXILoader, "Mapsel.dll", IID_IXXILoader, "IXXILoader取得失敗\n");
-    bind(m_pIXXILoader2, "Mapsel.dll", IID_IXXILoader2, "IXXILoader2取得失敗\n");
+    if (!m_pIDrawText2) lines += "IDrawText2取得失敗\n"_cp932;
+    bind(m_pIDrawPluginManager, "Overlayr.dll", IID_IDrawPluginManager, "IDrawPluginManager取得失敗\n"_cp932);
+    bind(m_pISound2, "Chimewell2.dll", IID_ISound2, "ISound2取得失敗\n"_cp932);
+    bind(m_pIXXILoader, "Mapsel.dll", IID_IXXILoader, "IXXILoader取得失敗\n"_cp932);
+    bind(m_pIXXILoader2, "Mapsel.dll", IID_IXXILoader2, "IXXILoader2取得失敗\n"_cp932);
     if (lines.empty()) return true;
-    m_pIErrorMessage->Open("TARN初期化エラー(CreateInterface,GetInterface)\n%s\n", lines.c_str());
+    m_pIErrorMessage->Open("TARN初期化エラー(CreateInterface,GetInterface)\n%s\n"_cp932, lines.c_str());
     return false;
 }
 
@@ -203,17 +206,17 @@ bool CTARN::bind_host_interfaces() {
         const void* member;
         const char* failure;
     } required[] = {
-        {m_pIMainSurface, "IMainSurface取得失敗\n"}, {m_pIInputDevice2, "IInputDevice2取得失敗\n"},
-        {m_pITimer, "ITimer取得失敗\n"},             {m_pIMouseWheel, "IMouseWheel取得失敗\n"},
-        {m_pIWinMsg, "IWinMsg取得失敗\n"},           {m_pIMsgBox, "IMsgBox取得失敗\n"},
-        {m_pIShutdown, "IShutdown取得失敗\n"},       {m_pIVM, "IVM取得失敗\n"},
-        {m_pIVolumeValancer, "IVolumeValancer取得失敗\n"},
+        {m_pIMainSurface, "IMainSurface取得失敗\n"_cp932}, {m_pIInputDevice2, "IInputDevice2取得失敗\n"_cp932},
+        {m_pITimer, "ITimer取得失敗\n"_cp932},             {m_pIMouseWheel, "IMouseWheel取得失敗\n"_cp932},
+        {m_pIWinMsg, "IWinMsg取得失敗\n"_cp932},           {m_pIMsgBox, "IMsgBox取得失敗\n"_cp932},
+        {m_pIShutdown, "IShutdown取得失敗\n"_cp932},       {m_pIVM, "IVM取得失敗\n"_cp932},
+        {m_pIVolumeValancer, "IVolumeValancer取得失敗\n"_cp932},
     };
     std::string lines;
     for (const auto& r : required)
         if (!r.member) lines += r.failure;
     if (lines.empty()) return true;
-    m_pIErrorMessage->Open("TARN初期化エラー(IHostcore)\n%s\n", lines.c_str());
+    m_pIErrorMessage->Open("TARN初期化エラー(IHostcore)\n%s\n"_cp932, lines.c_str());
     return false;
 }
 
@@ -225,13 +228,13 @@ bool CTARN::create_own_objects() {
     m_pITimerGLE = vesperkit::allocate<CTimer>("CTimer", m_pITimer);
     m_pICSVFile = vesperkit::allocate<CCSVFile>("CCSVFile");
     std::string lines;
-    if (!m_pIAddInvalidateRect) lines += "IAddInvalidateRect取得失敗\n";
-    if (!m_pIGetSurface) lines += "IGetSurface取得失敗\n";
-    if (!m_pICheckClick) lines += "ICheckClickGLE取得失敗\n";
-    if (!m_pITimerGLE) lines += "ITimerGLE取得失敗\n";
-    if (!m_pICSVFile) lines += "ICSVFile取得失敗\n";
+    if (!m_pIAddInvalidateRect) lines += "IAddInvalidateRect取得失敗\n"_cp932;
+    if (!m_pIGetSurface) lines += "IGetSurface取得失敗\n"_cp932;
+    if (!m_pICheckClick) lines += "ICheckClickGLE取得失敗\n"_cp932;
+    if (!m_pITimerGLE) lines += "ITimerGLE取得失敗\n"_cp932;
+    if (!m_pICSVFile) lines += "ICSVFile取得失敗\n"_cp932;
     if (lines.empty()) return true;
-    m_pIErrorMessage->Open("TARN初期化エラー(new)\n%s\n", lines.c_str());
+    m_pIErrorMessage->Open("TARN初期化エラー(new)\n%s\n"_cp932, lines.c_str());
     return false;
 }
 
@@ -241,7 +244,7 @@ bool CTARN::bind_vm_interfaces() {
     m_pIVMCallStack = ask_vm<IVMCallStack>(m_pIVM, IID_IVMCallStack);
     m_pIVMGameMsg = ask_vm<IVMGameMsg>(m_pIVM, IID_IVMGameMsg);
     if (m_pIVMGameMsg) return true;
-    m_pIErrorMessage->Open("TARN初期化エラー(IVM->GetInterface())\n%s\n", "IVMGameMsg取得失敗\n");
+    m_pIErrorMessage->Open("TARN初期化エラー(IVM->GetInterface())\n%s\n"_cp932, "IVMGameMsg取得失敗\n"_cp932);
     return false;
 }
 
@@ -253,10 +256,10 @@ bool CTARN::initialize_services(uint32_t cg_cache_bytes) {
     const bool sound_ok = m_pISound2->Init(m_pIHostcore);
     if (engine_ok) return true;
     std::string lines;
-    if (!graph_ok) lines += "Graph2 Init失敗\n";
-    lines += "TarnEngine Init失敗\n";
-    if (!sound_ok) lines += "Chimewell2 Init失敗\n";
-    m_pIErrorMessage->Open("TARN初期化エラー(Init)\n%s\n", lines.c_str());
+    if (!graph_ok) lines += "Graph2 Init失敗\n"_cp932;
+    lines += "TarnEngine Init失敗\n"_cp932;
+    if (!sound_ok) lines += "Chimewell2 Init失敗\n"_cp932;
+    m_pIErrorMessage->Open("TARN初期化エラー(Init)\n%s\n"_cp932, lines.c_str());
     return false;
 }
 
@@ -302,16 +305,16 @@ void CTARN::register_engine_services() {
 bool CTARN::InitMusicIfUninit() {
     if (music_started_) return true;
     if (m_pIMusicSystem) {
-        m_pIErrorMessage->Open("%s", "■ERROR - m_pIMusicSystem != NULL - CTARN::InitMusicIfUninit - TARN2\n");
+        m_pIErrorMessage->Open("%s", "■ERROR - m_pIMusicSystem != NULL - CTARN::InitMusicIfUninit - TARN2\n"_cp932);
         return false;
     }
     m_pIMusicSystem = interfaces::bind_service<IMusicSystem2>("Cantara.dll", IID_IMusicSystem2);
     if (!m_pIMusicSystem) {
-        m_pIErrorMessage->Open("%s", "CTARN::InitMusicIfUninit()\nCantara.dll の IID_IMusicSystem2 取得失敗\n");
+        m_pIErrorMessage->Open("%s", "CTARN::InitMusicIfUninit()\nCantara.dll の IID_IMusicSystem2 取得失敗\n"_cp932);
         return false;
     }
     if (!m_pIHostcore) {
-        m_pIErrorMessage->Open("%s", "CTARN::InitMusicIfUninit()\nm_pIHostcore が NULL\n");
+        m_pIErrorMessage->Open("%s", "CTARN::InitMusicIfUninit()\nm_pIHostcore が NULL\n"_cp932);
         return false;
     }
     auto* music_host = ask<IMusicHost>(m_pIHostcore, IID_IMusicHost);
@@ -321,7 +324,7 @@ bool CTARN::InitMusicIfUninit() {
     m_pITarnMusic = vesperkit::allocate<CTarnMusic>("CTarnMusic", m_pIVLTFileBGM, m_pIXXILoader, m_pIMusicSystem,
                                                     m_pIErrorMessage);
     if (!m_pITarnMusic) {
-        m_pIErrorMessage->Open("%s", "CTARN::InitMusicIfUninit()\nm_pITarnMusic 取得失敗\n");
+        m_pIErrorMessage->Open("%s", "CTARN::InitMusicIfUninit()\nm_pITarnMusic 取得失敗\n"_cp932);
         return false;
     }
     if (m_pIVolumeValancer) {
@@ -357,7 +360,7 @@ CTARN::~CTARN() {
         try {
             m_pISound2->Release();
         } catch (...) {
-            platform::output_debug_string("[TARN]★CTARN::~CTARN() : m_pISound2->Release() で例外発生\n");
+            platform::output_debug_string("[TARN]★CTARN::~CTARN() : m_pISound2->Release() で例外発生\n"_cp932);
         }
         m_pISound2 = nullptr;
     }

@@ -3,8 +3,11 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/cp932_literal.h"
 #include "platform/debug_output.h"
 #include "vesperkit/sound/wave_format.h"
+
+using namespace platform::literals;
 
 namespace {
 
@@ -34,7 +37,7 @@ CTarnMusic::~CTarnMusic() {
         try {
             m_pIMusicSystem->Release();
         } catch (...) {
-            platform::output_debug_string("[TARN]★CTarnMusic::~CTarnMusic() : m_pIMusicSystem->Release()で例外発生\n");
+            platform::output_debug_string("[TARN]★CTarnMusic::~CTarnMusic() : m_pIMusicSystem->Release()で例外発生\n"_cp932);
         }
         m_pIMusicSystem = nullptr;
     }
@@ -53,14 +56,14 @@ void CTarnMusic::OnChangeMute(int, bool) {
 
 IMusic* CTarnMusic::find(int channel, bool create) {
     if (!m_pIMusicSystem) {
-        platform::output_debug_string("■ERROR - m_pIMusicSystem == NULL - CTarnMusic::GetMusic - TARN2\n");
+        platform::output_debug_string("■ERROR - m_pIMusicSystem == NULL - CTarnMusic::GetMusic - TARN2\n"_cp932);
         return nullptr;
     }
     if (auto it = channels_.find(channel); it != channels_.end()) return it->second;
     if (!create) return nullptr;
     IMusic* music = m_pIMusicSystem->GetIMusic(channel);
     if (!music) {
-        if (m_pIErrorMessage) m_pIErrorMessage->Open("m_pIMusicSystem->GetIMusic(nCh=%d)失敗\n", channel);
+        if (m_pIErrorMessage) m_pIErrorMessage->Open("m_pIMusicSystem->GetIMusic(nCh=%d)失敗\n"_cp932, channel);
         return nullptr;
     }
     channels_.emplace(channel, music);
@@ -72,7 +75,8 @@ bool CTarnMusic::prepare(int channel, int number) {
     if (!music) return false;
     if (music->Prepare(number)) return true;
     if (m_pIErrorMessage)
-        m_pIErrorMessage->Open("Music_Prepare(nCh=%d, nNum=%d)\npIMusic->Prepare(nCh=%d)失敗\n", channel, number, channel);
+        m_pIErrorMessage->Open("Music_Prepare(nCh=%d, nNum=%d)\npIMusic->Prepare(nCh=%d)失敗\n"_cp932, channel, number,
+                               channel);
     return false;
 }
 
@@ -84,11 +88,11 @@ bool CTarnMusic::unprepare(int channel) {
 bool CTarnMusic::play(int channel) {
     IMusic* music = find(channel, false);
     if (!music) {
-        if (m_pIErrorMessage) m_pIErrorMessage->Open("Music_Play(nCh=%d)\nPrepareされていません\n", channel);
+        if (m_pIErrorMessage) m_pIErrorMessage->Open("Music_Play(nCh=%d)\nPrepareされていません\n"_cp932, channel);
         return false;
     }
     if (music->Play()) return true;
-    if (m_pIErrorMessage) m_pIErrorMessage->Open("Music_Play(nCh=%d)\n再生エラー\n", channel);
+    if (m_pIErrorMessage) m_pIErrorMessage->Open("Music_Play(nCh=%d)\n再生エラー\n"_cp932, channel);
     return false;
 }
 
@@ -104,7 +108,7 @@ bool CTarnMusic::is_play(int channel) {
 
 bool CTarnMusic::exists(int number) {
     if (!m_pIMusicSystem) {
-        platform::output_debug_string("■m_pIMusicSystem == NULL - CTarnMusic::IsExit - TARN2\n");
+        platform::output_debug_string("■m_pIMusicSystem == NULL - CTarnMusic::IsExit - TARN2\n"_cp932);
         return false;
     }
     return m_pIMusicSystem->IsExist(number);
@@ -174,8 +178,8 @@ bool CTarnMusic::set_loop_count(int channel, int count) {
     if (!loop) return false;
     if (loop->SetCount(count)) return true;
     if (m_pIErrorMessage)
-        m_pIErrorMessage->Open("Music_SetLoopCount(nCh=%d, nCount=%d)\npIMusicLoop->SetCount(nCount=%d)失敗\n", channel,
-                               count, count);
+        m_pIErrorMessage->Open("Music_SetLoopCount(nCh=%d, nCount=%d)\npIMusicLoop->SetCount(nCount=%d)失敗\n"_cp932,
+                               channel, count, count);
     return false;
 }
 
@@ -189,7 +193,8 @@ bool CTarnMusic::set_loop_start(int channel, int position) {
     if (!loop) return false;
     if (loop->SetStartPos(position)) return true;
     if (m_pIErrorMessage)
-        m_pIErrorMessage->Open("Music_SetLoopStartPos(nCh=%d, dwPos=%d)\npIMusicLoopPos->SetStartPos(dwPos=%d)失敗\n",
+        m_pIErrorMessage->Open("Music_SetLoopStartPos(nCh=%d, dwPos=%d)\n"
+                               "pIMusicLoopPos->SetStartPos(dwPos=%d)失敗\n"_cp932,
                                channel, position, position);
     return false;
 }
@@ -199,8 +204,8 @@ bool CTarnMusic::set_loop_end(int channel, int position) {
     if (!loop) return false;
     if (loop->SetEndPos(position)) return true;
     if (m_pIErrorMessage)
-        m_pIErrorMessage->Open("Music_SetLoopEndPos(nCh=%d, dwPos=%d)\npIMusicLoopPos->SetEndPos(dwPos=%d)失敗\n", channel,
-                               position, position);
+        m_pIErrorMessage->Open("Music_SetLoopEndPos(nCh=%d, dwPos=%d)\npIMusicLoopPos->SetEndPos(dwPos=%d)失敗\n"_cp932,
+                               channel, position, position);
     return false;
 }
 

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp932_literal.h"
 #include "platform/debug_output.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "vesperkit/base/allocate.h"
 #include "vesperkit/sound/sound_volume.h"
+
+using namespace platform::literals;
 
 namespace {
 
@@ -40,8 +43,8 @@ CTarnSound::~CTarnSound() {
     groups_.clear();
     if (wai_) wai_->Release();
     wai_ = nullptr;
-    guarded_release(m_pISound2, "[TARN]★CTarnSound::~CTarnSound() m_pISound2->Release() で例外発生\n");
-    guarded_release(m_pIVLTFileWAVE, "[TARN]★CTarnSound::~CTarnSound() m_pIVLTFileWAVE->Release() で例外発生\n");
+    guarded_release(m_pISound2, "[TARN]★CTarnSound::~CTarnSound() m_pISound2->Release() で例外発生\n"_cp932);
+    guarded_release(m_pIVLTFileWAVE, "[TARN]★CTarnSound::~CTarnSound() m_pIVLTFileWAVE->Release() で例外発生\n"_cp932);
     if (m_pIErrorMessage) m_pIErrorMessage->Release();
     m_pIErrorMessage = nullptr;
     channels_.clear();
@@ -71,7 +74,7 @@ bool CTarnSound::Init(IErrorMessage* errors, ISound2* sound, IVLTFile* wave, IXX
     const std::string host_name = platform::host_path(name.c_str());
     if (platform::file_system().entry_info(host_name, info) != platform::FileError::kNone ||
         info.kind == platform::EntryKind::kFolder) {
-        const std::string note = "[TARN]CTarnSound::Init() : ﾌｧｲﾙ[" + name + "]存在しない\n";
+        const std::string note = "[TARN]CTarnSound::Init() : ﾌｧｲﾙ["_cp932 + name + "]存在しない\n"_cp932;
         platform::output_debug_string(note.c_str());
         return true;
     }
@@ -137,7 +140,7 @@ CTarnSound::SoundChannel* CTarnSound::find_or_create(int channel) {
     IMusic* music = m_pISound2 ? m_pISound2->GetIMusic(channel) : nullptr;
     if (!music) {
         if (m_pIErrorMessage)
-            m_pIErrorMessage->Open("GetIMusic(nCh=%d, bCreate=%d)\nSound_? チャンネル取得失敗\n", channel, 1);
+            m_pIErrorMessage->Open("GetIMusic(nCh=%d, bCreate=%d)\nSound_? チャンネル取得失敗\n"_cp932, channel, 1);
         return nullptr;
     }
     SoundChannel record;
@@ -151,8 +154,8 @@ bool CTarnSound::prepare(int channel, int number) {
     if (!record) return false;
     if (!record->music->Prepare(number)) {
         if (m_pIErrorMessage)
-            m_pIErrorMessage->Open("Sound_Prepare(nCh=%d, nNum=%d)\npIMusic->Preapare(nNum=%d) 失敗\n", channel, number,
-                                   number);
+            m_pIErrorMessage->Open("Sound_Prepare(nCh=%d, nNum=%d)\npIMusic->Preapare(nNum=%d) 失敗\n"_cp932, channel,
+                                   number, number);
         return false;
     }
     int group = default_group_;
@@ -198,7 +201,7 @@ bool CTarnSound::play(int channel) {
     if (!record) return false;
     apply_volume(*record);
     if (!record->music->Play()) {
-        if (m_pIErrorMessage) m_pIErrorMessage->Open("Sound_Play(nCh=%d)\npIMusic->Play() 失敗\n", channel);
+        if (m_pIErrorMessage) m_pIErrorMessage->Open("Sound_Play(nCh=%d)\npIMusic->Play() 失敗\n"_cp932, channel);
         return false;
     }
     return true;

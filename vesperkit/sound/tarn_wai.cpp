@@ -1,6 +1,10 @@
 #include "vesperkit/sound/tarn_wai.h"
 
+#include "platform/cp932_literal.h"
+
 #include <cstdint>
+
+using namespace platform::literals;
 
 namespace {
 
@@ -35,7 +39,7 @@ bool CTarnWAI::Load(const char* path, IXXILoader2* loader) {
     const unsigned address = static_cast<unsigned>(reinterpret_cast<uintptr_t>(loader));
     if (!loader->Load(path)) {
         if (errors_)
-            errors_->Open("WAIﾌｧｲﾙ(効果音情報ﾌｧｲﾙ)[%s]ロード失敗\npIXXILoader->Load(%s)\nCTarnWAI::Load(%s,%08x)\n", path,
+            errors_->Open("WAIﾌｧｲﾙ(効果音情報ﾌｧｲﾙ)[%s]ロード失敗\npIXXILoader->Load(%s)\nCTarnWAI::Load(%s,%08x)\n"_cp932, path,
                           path, path, address);
         return false;
     }
@@ -43,15 +47,15 @@ bool CTarnWAI::Load(const char* path, IXXILoader2* loader) {
     if (version > kNewestVersion) {
         if (errors_)
             errors_->Open(
-                "[%s]は未対応のファイルバージョン\nファイルのバージョン=%d\n対応バージョン　　　=%d\nCTarnWAI::Load(%s,%08x)\n",
+                "[%s]は未対応のファイルバージョン\nファイルのバージョン=%d\n対応バージョン　　　=%d\nCTarnWAI::Load(%s,%08x)\n"_cp932,
                 path, version, kNewestVersion, path, address);
         return false;
     }
     const int columns = loader->GetNumofDWORD();
     if (columns != 3 && columns != 4) {
         if (errors_)
-            errors_->Open("[%s]のNumofDWORD値が3または4以外\nNumofDWORD=%d\nCTarnWAI::Load(%s,%08x)\n", path, columns, path,
-                          address);
+            errors_->Open("[%s]のNumofDWORD値が3または4以外\nNumofDWORD=%d\nCTarnWAI::Load(%s,%08x)\n"_cp932, path, columns,
+                          path, address);
         return false;
     }
     // Built aside and swapped in, so that an exception part-way leaves the old table whole.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/cp932_literal.h"
 #include "vesperkit/base/error_message.h"
+
+using namespace platform::literals;
 
 CCGCache::CCGCache(ISurfaceFactory* factory, IGraph3* graph, uint32_t capacity_bytes)
     : factory_(factory), graph_(graph), capacity_(capacity_bytes) {}
@@ -28,7 +31,7 @@ ISurface* CCGCache::find(int number) {
 bool CCGCache::add(ISurface* surface, int number) {
     if (!surface) return false;
     if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.number == number; })) {
-        ShowPlainMessageBox("%s", "ＣＧキャッシュへのサーフェス登録で、すでにＣＧが登録されていました");
+        ShowPlainMessageBox("%s", "ＣＧキャッシュへのサーフェス登録で、すでにＣＧが登録されていました"_cp932);
         return false;
     }
     const uint64_t cost = cost_of(surface);

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "platform/cp932_literal.h"
 #include "platform/message_box.h"
+
+using namespace platform::literals;
 
 namespace vesperkit::sprites {
 
@@ -50,10 +53,10 @@ ISurface* CgLoader::load(int number) {
         }
         if (dismissed(number)) return nullptr;
         char text[16384];
-        std::snprintf(text, sizeof text, "%d番のCGのロードに失敗しました。", number);
+        std::snprintf(text, sizeof text, "%d番のCGのロードに失敗しました。"_cp932, number);
         platform::MessageBoxRequest box;
         box.has_title = true;
-        box.title = "CGﾛｰﾄﾞｴﾗｰ - TarnEngineDX.dll";
+        box.title = "CGﾛｰﾄﾞｴﾗｰ - TarnEngineDX.dll"_cp932;
         box.text = text;
         box.buttons = platform::MessageBoxButtons::kRetryCancel;
         if (platform::message_box(box) == platform::MessageBoxAnswer::kRetry) continue;

@@ -1,5 +1,9 @@
 #include "vesperkit/sprites/get_surface.h"
 
+#include "platform/cp932_literal.h"
+
+using namespace platform::literals;
+
 CGetSurface::CGetSurface(CTarnEngine* engine, CErrorMessage* errors) : engine_(engine), errors_(errors) {
     if (engine_) engine_->AddRef();
     if (errors_) errors_->AddRef();
@@ -11,7 +15,7 @@ CGetSurface::~CGetSurface() {
 }
 
 ISurface* CGetSurface::report_missing(int sprite) {
-    if (errors_) errors_->Open("無効なスプライト番号が使用された\nSP=%d\n(CGetSurface::Change)\n", sprite);
+    if (errors_) errors_->Open("無効なスプライト番号が使用された\nSP=%d\n(CGetSurface::Change)\n"_cp932, sprite);
     return nullptr;
 }
 

@@ -2,9 +2,12 @@
 
 #include "interfaces/binding.h"
 #include "interfaces/guids.h"
+#include "platform/cp932_literal.h"
 #include "vesperkit/base/allocate.h"
 #include "vesperkit/base/error_message.h"
 #include "vesperkit/text/text_system.h"
+
+using namespace platform::literals;
 
 namespace {
 template <class T>
@@ -15,7 +18,7 @@ T* keep(T* service) {
 }  // namespace
 
 bool CTarnEngine::InitOld(void*, void*, void*, void*, void*, void*, void*, void*) {
-    return ShowPlainMessageBox("%s", "CTarnEngine::Init()はこのバージョンでは未対応です。");
+    return ShowPlainMessageBox("%s", "CTarnEngine::Init()はこのバージョンでは未対応です。"_cp932);
 }
 
 bool CTarnEngine::Init(IMainSurface* main_surface, IUngild* decoder, IVLTFile* cg, IGraph3* graph,

@@ -1,8 +1,11 @@
 // The facade's view modes: the software composition (mode 0) or the Direct3D view (mode 1), which
 // draws the scene through the host's device while the host presents.
+#include "platform/cp932_literal.h"
 #include "vesperkit/base/allocate.h"
 #include "vesperkit/base/error_message.h"
 #include "vesperkit/sprites/tarn_engine.h"
+
+using namespace platform::literals;
 
 namespace {
 constexpr int kSoftwareView = 0;
@@ -47,13 +50,13 @@ bool CTarnEngine::draw_direct3d_frame() {
     frame_rate_.count_frame();
     bool ok = dx_view_.Build(use_power2_texture_);
     if (!ok) {
-        ShowPlainMessageBox("%s", "Direct3Dビューの構築に失敗しました");
+        ShowPlainMessageBox("%s", "Direct3Dビューの構築に失敗しました"_cp932);
     } else if (!present_direct3d()) {
         ok = false;
     } else if (keep_previous_view_ && !sprites_.take_snapshot()) {
-        ShowPlainMessageBox("%s", "バックシーンの作成に失敗しました");
+        ShowPlainMessageBox("%s", "バックシーンの作成に失敗しました"_cp932);
         ok = false;
     }
-    if (!ok) ShowPlainMessageBox("%s", "Direct3Dによる描画に失敗しました");
+    if (!ok) ShowPlainMessageBox("%s", "Direct3Dによる描画に失敗しました"_cp932);
     return ok;
 }

@@ -2,19 +2,21 @@
 
 #include <cstdint>
 
+#include "platform/cp932_literal.h"
+
+using namespace platform::literals;
+
 namespace vesperkit::util {
 
-// Symbols written as bytes rather than literals: they must be Shift-JIS whatever the compiler's
-// execution character set.
 const NumberSymbols kHalfWidthSymbols = {
     {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, "-", "0", " "};
 
 const NumberSymbols kFullWidthSymbols = {
-    {"\x82\x4F", "\x82\x50", "\x82\x51", "\x82\x52", "\x82\x53", "\x82\x54", "\x82\x55", "\x82\x56", "\x82\x57",
-     "\x82\x58"},
-    "\x81\x7C",
-    "\x82\x4F",
-    "\x81\x40"};
+    {"０"_cp932, "１"_cp932, "２"_cp932, "３"_cp932, "４"_cp932, "５"_cp932, "６"_cp932, "７"_cp932, "８"_cp932,
+     "９"_cp932},
+    "－"_cp932,
+    "０"_cp932,
+    "　"_cp932};
 
 std::string number_to_text(int value, int width, bool zero_fill, const NumberSymbols& symbols) {
     const bool negative = value < 0;

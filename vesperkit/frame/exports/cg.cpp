@@ -1,8 +1,11 @@
 // Exports of CGs and the wallpaper.
 #include <cstdio>
 
+#include "platform/cp932_literal.h"
 #include "vesperkit/exports.h"
 #include "vesperkit/frame/started_root.h"
+
+using namespace platform::literals;
 
 using vesperkit::frame::with_started_root;
 
@@ -43,13 +46,13 @@ int CG_GetMetrics(int nCG, IPage* page) {
         // The structure's shape is checked before any member is written.
         CErrorMessage* errors = root.error_message();
         if (page->GetNumof() < 7) {
-            errors->report("CG_GetMetrics内部エラー\n構造体メンバー個数不足");
+            errors->report("CG_GetMetrics内部エラー\n構造体メンバー個数不足"_cp932);
             return 0;
         }
         for (int i = 0; i < 7; ++i) {
             if (page->GetType(i) == kScriptInt) continue;
             char text[512];
-            std::snprintf(text, sizeof text, "CG_GetMetrics内部エラー\n構造体メンバー型異常\n%d番のメンバ", i);
+            std::snprintf(text, sizeof text, "CG_GetMetrics内部エラー\n構造体メンバー型異常\n%d番のメンバ"_cp932, i);
             errors->report(text);
             return 0;
         }
@@ -61,7 +64,7 @@ int CG_GetMetrics(int nCG, IPage* page) {
 int SetWP(int nCG) {
     return with_started_root(0, [&](CTARN& root) {
         if (nCG < 0) {
-            root.error_message()->Open("CTARN::SetWP\n壁紙番号エラー\nCG=%d\n", nCG);
+            root.error_message()->Open("CTARN::SetWP\n壁紙番号エラー\nCG=%d\n"_cp932, nCG);
             return 0;
         }
         return root.engine()->SetWallpaperCG(nCG) ? 1 : 0;

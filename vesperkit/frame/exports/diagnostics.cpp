@@ -1,8 +1,11 @@
 // Exports of error reporting and diagnostics.
 #include <string>
 
+#include "platform/cp932_literal.h"
 #include "vesperkit/exports.h"
 #include "vesperkit/frame/started_root.h"
+
+using namespace platform::literals;
 
 using vesperkit::frame::with_started_root;
 
@@ -43,7 +46,7 @@ void Debug_GetFuncStack(IString* out, int depth) {
                 if (function < 0) continue;
                 const char* name = names->GetName(function);
                 result += name ? name : "";
-                result += "←";
+                result += "←"_cp932;
             }
         }
         out->Set(result.c_str());

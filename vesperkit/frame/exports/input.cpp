@@ -1,7 +1,10 @@
 // Input exports: thin wrappers over the host's input device, raw key state, wheel and main surface.
+#include "platform/cp932_literal.h"
 #include "platform/debug_output.h"
 #include "vesperkit/exports.h"
 #include "vesperkit/frame/started_root.h"
+
+using namespace platform::literals;
 
 using vesperkit::frame::with_started_root;
 
@@ -37,16 +40,16 @@ int Key_ClearFlag() {
 
 void Key_ClearFlagOne(int vk) {
     interfaces::guard_export([&] {
-        IInputDevice2* input = input_for_clearing("〓ERROR〓 g_pTARN=NULL ＠ Key_ClearFlagOne\n",
-                                                  "〓ERROR〓 m_pIInputDevice2=NULL ＠ CTARN::Key_ClearFlagOne\n");
+        IInputDevice2* input = input_for_clearing("〓ERROR〓 g_pTARN=NULL ＠ Key_ClearFlagOne\n"_cp932,
+                                                  "〓ERROR〓 m_pIInputDevice2=NULL ＠ CTARN::Key_ClearFlagOne\n"_cp932);
         if (input) input->ClearFlag(vk);
     });
 }
 
 void Key_ClearFlagNoCtrl() {
     interfaces::guard_export([&] {
-        IInputDevice2* input = input_for_clearing("〓ERROR〓 g_pTARN=NULL ＠ Key_ClearFlagNoCtrl\n",
-                                                  "〓ERROR〓 m_pIInputDevice2=NULL ＠ CTARN::Key_ClearFlagNoCtrl\n");
+        IInputDevice2* input = input_for_clearing("〓ERROR〓 g_pTARN=NULL ＠ Key_ClearFlagNoCtrl\n"_cp932,
+                                                  "〓ERROR〓 m_pIInputDevice2=NULL ＠ CTARN::Key_ClearFlagNoCtrl\n"_cp932);
         if (!input) return;
         for (int vk = 0; vk <= 255; ++vk)
             if (vk != kVkControl) input->ClearFlag(vk);

@@ -1,8 +1,11 @@
 // Exports of the plug-in entry: Init and GetInterface.
 #include "interfaces/guids.h"
+#include "platform/cp932_literal.h"
 #include "platform/debug_output.h"
 #include "vesperkit/exports.h"
 #include "vesperkit/frame/tarn.h"
+
+using namespace platform::literals;
 
 namespace {
 bool callback_registered = false;
@@ -14,7 +17,7 @@ int Init(IHostcore* host, int cache_megabytes) {
         if (!callback_registered) {
             auto* set_callback = static_cast<ISetCallback*>(host->GetInterface(IID_ISetCallback));
             if (!set_callback) {
-                platform::output_debug_string("■ERROR ISetCallback取得失敗 - Init - TARN.DLL\n");
+                platform::output_debug_string("■ERROR ISetCallback取得失敗 - Init - TARN.DLL\n"_cp932);
             } else {
                 set_callback->SetCallback(g_pTARN);
                 callback_registered = true;

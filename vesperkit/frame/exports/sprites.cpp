@@ -2,10 +2,13 @@
 // a refused call reports its message, changes nothing and answers 0.
 #include <memory>
 
-#include "vesperkit/exports.h"
+#include "platform/cp932_literal.h"
 #include "vesperkit/base/allocate.h"
+#include "vesperkit/exports.h"
 #include "vesperkit/frame/started_root.h"
 #include "vesperkit/util/int_array.h"
+
+using namespace platform::literals;
 
 using vesperkit::frame::with_started_root;
 
@@ -18,7 +21,8 @@ using vesperkit::frame::with_started_root;
 int SP_Create(int nSP, int nWidth, int nHeight, int r, int g, int b, int blend) {
     return with_started_root(0, [&](CTARN& root) {
         if (nWidth < 1 || nHeight < 1)
-            VK_REFUSE("SP_Create\nサイズ指定エラー\nnSP     = %d\nnWidth  = %d\nnHeight = %d\nrgb=(%d,%d,%d)\nblend = %d\n",
+            VK_REFUSE("SP_Create\nサイズ指定エラー\nnSP     = %d\nnWidth  = %d\nnHeight = %d\nrgb=(%d,%d,%d)\n"_cp932
+                      "blend = %d\n"_cp932,
                       nSP, nWidth, nHeight, r, g, b, blend);
         return root.engine()->Create(nSP, nWidth, nHeight, r, g, b, blend) ? 1 : 0;
     });
@@ -27,7 +31,7 @@ int SP_Create(int nSP, int nWidth, int nHeight, int r, int g, int b, int blend) 
 int SP_CreatePixelOnly(int nSP, int nWidth, int nHeight) {
     return with_started_root(0, [&](CTARN& root) {
         if (nWidth < 1 || nHeight < 1)
-            VK_REFUSE("SP_CreatePixelOnly\nサイズ指定エラー\nnSP     = %d\nnWidth  = %d\nnHeight = %d\n", nSP, nWidth,
+            VK_REFUSE("SP_CreatePixelOnly\nサイズ指定エラー\nnSP     = %d\nnWidth  = %d\nnHeight = %d\n"_cp932, nSP, nWidth,
                       nHeight);
         return root.engine()->CreatePixelOnly(nSP, nWidth, nHeight) ? 1 : 0;
     });
@@ -96,10 +100,10 @@ int SP_Enum(IArray* array) {
             root.error_message()->report(text);
             return count;
         };
-        if (array->GetRank() != 1) return refuse("SP_Enumに渡す配列は１次元で確保されていなければならない");
-        if (array->GetType() != kScriptInt) return refuse("SP_Enumの引数はintの配列でなければならない");
+        if (array->GetRank() != 1) return refuse("SP_Enumに渡す配列は１次元で確保されていなければならない"_cp932);
+        if (array->GetType() != kScriptInt) return refuse("SP_Enumの引数はintの配列でなければならない"_cp932);
         if (array->GetNumof() < count)
-            return refuse("SP_Enumに渡す配列が必要個数分確保されていない\n必要な個数を取得するには、SP_Count()を呼び出す\n");
+            return refuse("SP_Enumに渡す配列が必要個数分確保されていない\n必要な個数を取得するには、SP_Count()を呼び出す\n"_cp932);
         for (int i = 0; i < count; ++i) array->SetInt(i, *numbers->At(i));
         return count;
     });

@@ -1,7 +1,10 @@
 #include "vesperkit/render/dx/dx_plugin.h"
 
 #include "interfaces/guids.h"
+#include "platform/cp932_literal.h"
 #include "vesperkit/base/error_message.h"
+
+using namespace platform::literals;
 
 CDXPlugin::CDXPlugin(CDXView* view, IHostcore* host) : view_(view), m_pIHostcore(host) {}
 
@@ -31,7 +34,7 @@ int CDXPlugin::multisample_level() {
 
 bool CDXPlugin::Draw() {
     if (view_->Draw()) return true;
-    return ShowPlainMessageBox("%s", "Direct3Dビューの描画に失敗しました");
+    return ShowPlainMessageBox("%s", "Direct3Dビューの描画に失敗しました"_cp932);
 }
 
 bool CDXPlugin::DeviceLost() { return view_->DeviceLost(); }

@@ -1,6 +1,9 @@
 #include "vesperkit/render/dx/dx_render_target.h"
 
+#include "platform/cp932_literal.h"
 #include "vesperkit/base/error_message.h"
+
+using namespace platform::literals;
 
 namespace {
 
@@ -23,7 +26,7 @@ dx::MultiSampleType multisample_type(IDirect3DDevice9* device, int level) {
         d3d->CheckDeviceMultiSampleType(0, dx::kDeviceTypeHardware, dx::kFormatX8R8G8B8, true, type, nullptr);
     d3d->Release();
     if (dx::succeeded(check)) return type;
-    ShowPlainMessageBox("%s", "マルチサンプルには対応していません");
+    ShowPlainMessageBox("%s", "マルチサンプルには対応していません"_cp932);
     return dx::kMultiSampleNone;
 }
 
@@ -46,7 +49,7 @@ bool CDXRenderTarget::make_objects() {
     if (multisample_ != dx::kMultiSampleNone &&
         (dx::failed(device_->CreateRenderTarget(w, h, dx::kFormatA8R8G8B8, multisample_, 0, false, &multisampled_)) ||
          !multisampled_)) {
-        ShowPlainMessageBox("%s", "レンダーターゲットの作成に失敗しました");
+        ShowPlainMessageBox("%s", "レンダーターゲットの作成に失敗しました"_cp932);
         return false;
     }
     if (dx::failed(device_->CreateTexture(w, h, 1, dx::kUsageRenderTarget, dx::kFormatA8R8G8B8, dx::kPoolDefault,

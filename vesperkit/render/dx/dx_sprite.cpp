@@ -2,7 +2,10 @@
 
 #include <new>
 
+#include "platform/cp932_literal.h"
 #include "vesperkit/base/error_message.h"
+
+using namespace platform::literals;
 
 CDXSprite::CDXSprite(CSprite* record) : record_(record) { record_->AddRef(); }
 
@@ -19,7 +22,7 @@ bool CDXSprite::update(IDirect3DDevice9* device, bool power_of_two) {
     // A texture lost to a failed remake is made again even though the surface stayed.
     if (surface != surface_ || (surface && !texture_.texture())) {
         if (!texture_.set_from_surface(device, surface, power_of_two)) {
-            ShowPlainMessageBox("%s", "Direct3Dスプライトのテクスチャ作成に失敗しました");
+            ShowPlainMessageBox("%s", "Direct3Dスプライトのテクスチャ作成に失敗しました"_cp932);
             return false;
         }
         if (surface) surface->AddRef();
@@ -31,7 +34,7 @@ bool CDXSprite::update(IDirect3DDevice9* device, bool power_of_two) {
     blend_rate_ = record_->blend_rate(), brightness_ = record_->brightness();
     has_alpha_ = record_->has_alpha_map();
     if (!update_children(device, power_of_two)) {
-        ShowPlainMessageBox("%s", "Direct3Dテキストスプライトの作成に失敗しました");
+        ShowPlainMessageBox("%s", "Direct3Dテキストスプライトの作成に失敗しました"_cp932);
         return false;
     }
     IDXPlugin* plugin = static_cast<IDXPlugin*>(record_->draw_plugin());

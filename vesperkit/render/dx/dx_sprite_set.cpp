@@ -4,9 +4,12 @@
 #include <new>
 #include <set>
 
+#include "platform/cp932_literal.h"
 #include "vesperkit/base/error_message.h"
 #include "vesperkit/render/dx/quad.h"
 #include "vesperkit/sprites/compositor.h"
+
+using namespace platform::literals;
 
 using vesperkit::render::pack_diffuse;
 using vesperkit::render::write_rect_quad;
@@ -24,12 +27,12 @@ bool CDXSpriteSet::build(IDirect3DDevice9* device, const CSpriteTable& table, bo
         if (found == sprites_.end()) {
             auto made = std::unique_ptr<CDXSprite>(new (std::nothrow) CDXSprite(record));
             if (!made || !made->update(device, power_of_two)) {
-                ShowPlainMessageBox("%s", "Direct3Dスプライトの作成に失敗しました");
+                ShowPlainMessageBox("%s", "Direct3Dスプライトの作成に失敗しました"_cp932);
                 return false;
             }
             found = sprites_.emplace(record, std::move(made)).first;
         } else if (!found->second->update(device, power_of_two)) {
-            ShowPlainMessageBox("%s", "Direct3Dスプライトの再構築に失敗しました");
+            ShowPlainMessageBox("%s", "Direct3Dスプライトの再構築に失敗しました"_cp932);
             return false;
         }
         order_.push_back(found->second.get());
@@ -45,7 +48,7 @@ bool CDXSpriteSet::build(IDirect3DDevice9* device, const CSpriteTable& table, bo
 
     for (CDXSprite* sprite : order_)
         if (sprite->plugin() && !sprite->plugin()->Build()) {
-            ShowPlainMessageBox("%s", "Direct3Dプラグインのビルドに失敗しました");
+            ShowPlainMessageBox("%s", "Direct3Dプラグインのビルドに失敗しました"_cp932);
             return false;
         }
     return true;

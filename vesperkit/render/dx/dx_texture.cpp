@@ -1,7 +1,10 @@
 #include "vesperkit/render/dx/dx_texture.h"
 
+#include "platform/cp932_literal.h"
 #include "vesperkit/base/error_message.h"
 #include "vesperkit/render/dx/texture_upload.h"
+
+using namespace platform::literals;
 
 namespace {
 
@@ -37,7 +40,7 @@ bool CDXTexture::set_from_surface(IDirect3DDevice9* device, ISurface* surface, b
             dx::failed(device->CreateTexture(uint32_t(tw), uint32_t(th), 1, 0, dx::kFormatA8R8G8B8, dx::kPoolManaged,
                                              &made)) ||
             !made) {
-            ShowPlainMessageBox("Direct3Dテクスチャの生成に失敗しました\n(%d x %d)", tw, th);
+            ShowPlainMessageBox("Direct3Dテクスチャの生成に失敗しました\n(%d x %d)"_cp932, tw, th);
             return false;
         }
         texture_ = made;
@@ -58,7 +61,7 @@ bool CDXTexture::upload(ISurface* surface, int tw, int th) {
     const bool locked_ok = dx::succeeded(texture_->LockRect(0, &locked, nullptr, 0));
     if (!locked_ok || !locked.bits || locked.pitch < tw * 4) {
         if (locked_ok) texture_->UnlockRect(0);
-        ShowPlainMessageBox("IDirect3DTexture9::LockRect()に失敗しました\n(%d x %d) <- (%d x %d)", tw, th, w, h);
+        ShowPlainMessageBox("IDirect3DTexture9::LockRect()に失敗しました\n(%d x %d) <- (%d x %d)"_cp932, tw, th, w, h);
         return false;
     }
     vesperkit::render::upload_surface(surface, static_cast<uint8_t*>(locked.bits), locked.pitch, tw, th);

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include "platform/cp932_literal.h"
 #include "vesperkit/base/error_message.h"
+
+using namespace platform::literals;
 
 uint32_t vertex_stride(uint32_t fvf) {
     static constexpr struct {
@@ -35,7 +38,7 @@ bool CDXVertexBuffer::create(IDirect3DDevice9* device, int count) {
         dx::failed(device->CreateVertexBuffer(uint32_t(bytes), dx::kUsageWriteOnly | dx::kUsageDynamic, fvf_,
                                               dx::kPoolDefault, &made)) ||
         !made) {
-        ShowPlainMessageBox("%s", "CreateVertexBufferに失敗しました");
+        ShowPlainMessageBox("%s", "CreateVertexBufferに失敗しました"_cp932);
         return false;
     }
     buffer_ = made;
@@ -52,7 +55,7 @@ bool CDXVertexBuffer::recreate(IDirect3DDevice9* device) {
 dx::TransformedVertex* CDXVertexBuffer::lock() {
     void* data = nullptr;
     if (!buffer_ || dx::failed(buffer_->Lock(0, 0, &data, dx::kLockDiscard)) || !data) {
-        ShowPlainMessageBox("%s", "IDirect3DVertexBuffer9::Lock()に失敗しました");
+        ShowPlainMessageBox("%s", "IDirect3DVertexBuffer9::Lock()に失敗しました"_cp932);
         return nullptr;
     }
     return static_cast<dx::TransformedVertex*>(data);
@@ -63,6 +66,6 @@ bool CDXVertexBuffer::unlock() {
     // A buffer that may still be locked would refuse every later lock: it goes, and the next
     // fill makes it again at the same capacity.
     release_device_object();
-    ShowPlainMessageBox("%s", "IDirect3DVertexBuffer9::Unlock()に失敗しました");
+    ShowPlainMessageBox("%s", "IDirect3DVertexBuffer9::Unlock()に失敗しました"_cp932);
     return false;
 }
