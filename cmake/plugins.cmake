@@ -35,10 +35,7 @@ function(vk_test name)
   endif()
   target_compile_definitions(${name} PRIVATE VK_LIB_DIR="${CMAKE_BINARY_DIR}/lib"
                              VK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  # The fuzz build compiles the tests but never runs them, nor does it run them to list their cases.
-  if(NOT VK_FUZZ)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TZ=UTC")
-  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TZ=UTC")
 endfunction()
 
 # vk_add_test_subdirs(): adds every subfolder of the current tests folder that has a CMakeLists.txt.

@@ -1,6 +1,8 @@
 # Warnings, sanitizers and the fuzz build's instrumentation, applied to every target of the tree.
 add_compile_options(-Wall -Wextra -Werror)
 
+# VK_FUZZ sets VK_SANITIZE (CMakeLists.txt), so the fuzz targets and the tests of that build run
+# under the same checks.
 if(VK_SANITIZE)
   set(VK_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
       -fno-omit-frame-pointer)
@@ -8,32 +10,26 @@ if(VK_SANITIZE)
   add_link_options(${VK_SANITIZER_FLAGS})
 endif()
 
+# The fuzzers' coverage instrumentation goes on the code they reach: every library of the tree. The
+# fuzz targets link libFuzzer itself (fuzz/CMakeLists.txt); any other program that links an
+# instrumented library gets the sanitizer runtime's do-nothing coverage callbacks. The tests drop the
+# instrumentation for their own code (vk_without_fuzz_coverage); the benchmarks, only compiled in a
+# sanitized build, drop it with the sanitizers' (bench/CMakeLists.txt).
 if(VK_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "VK_FUZZ needs clang (libFuzzer)")
   endif()
-  # Line tables only: a crash report names its lines without the size of full debug information.
-  set(VK_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
-      -gline-tables-only)
+  set(VK_FUZZ_FLAGS -fsanitize=fuzzer-no-link)
   add_compile_options(${VK_FUZZ_FLAGS})
-  add_link_options(-fsanitize=address,undefined)
 endif()
 
-# vk_compile_only_in_fuzz_build(): the fuzz build compiles the tests and benchmarks for clang's
-# warnings and never runs them, so their folders drop the fuzzers' instrumentation, which would
-# double their compile time for nothing, and compile without optimization or debug information:
-# clang's warnings come from its front end and do not change with the optimizer. NDEBUG stays as
-# the build type sets it, so that the same code is compiled and warned about. They still link the
-# sanitizers' runtime, which the instrumented libraries need.
-function(vk_compile_only_in_fuzz_build)
+# vk_without_fuzz_coverage(): the current folder's targets are compiled without the fuzzers'
+# coverage instrumentation. Nothing fuzzes the tests' own code, and the callbacks at every branch
+# and comparison would slow the tests and their build for nothing.
+function(vk_without_fuzz_coverage)
   if(VK_FUZZ)
     get_property(options DIRECTORY PROPERTY COMPILE_OPTIONS)
     list(REMOVE_ITEM options ${VK_FUZZ_FLAGS})
-    set_property(DIRECTORY PROPERTY COMPILE_OPTIONS ${options} -O0)
-    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
-    foreach(flags CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_C_FLAGS_${config} CMAKE_CXX_FLAGS_${config})
-      string(REGEX REPLACE "(^| )-(O|g)[^ ]*" "" value "${${flags}}")
-      set(${flags} "${value}" PARENT_SCOPE)
-    endforeach()
+    set_property(DIRECTORY PROPERTY COMPILE_OPTIONS ${options})
   endif()
 endfunction()

@@ -9,12 +9,15 @@
 
 namespace test_support {
 
-// Symbols of the C and C++ runtime rather than of the library itself: the linker's own, and data of
-// standard-library templates and variables that builds at some optimisation levels leave visible
-// (mangled std:: names).
+// Symbols of the C and C++ runtime rather than of the library itself: the linker's own; functions
+// and data of standard-library templates that builds at some optimisation levels leave visible,
+// since the library's headers give their namespaces default visibility (mangled std:: and
+// __gnu_cxx:: names); and the type_info of function types (_ZTIF, _ZTSF), which clang's check of
+// indirect calls (-fsanitize=function) emits with default visibility whatever the library's own.
 inline bool standard_library_symbol(const std::string& name) {
     if (name == "_init" || name == "_fini" || name.rfind("__", 0) == 0) return true;
-    for (const char* prefix : {"_ZNSt", "_ZNKSt", "_ZSt", "_ZZNSt", "_ZZNKSt", "_ZTVNSt", "_ZTINSt", "_ZTSNSt"})
+    for (const char* prefix : {"_ZNSt", "_ZNKSt", "_ZSt", "_ZZNSt", "_ZZNKSt", "_ZTVNSt", "_ZTINSt", "_ZTSNSt",
+                               "_ZN9__gnu_cxx", "_ZTIF", "_ZTSF"})
         if (name.rfind(prefix, 0) == 0) return true;
     return false;
 }

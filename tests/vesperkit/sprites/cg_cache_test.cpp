@@ -125,11 +125,16 @@ TEST_F(Cache, TotalsBeyondFourGigabytesDoNotWrap) {
     // Two entries of 3 GiB: a 32-bit total would wrap to 2 GiB, under the capacity, and keep both.
     make(0xFFFFFF00u);
     ReportedSurface a(1 << 30, 3), b(1 << 30, 3);
-    ASSERT_TRUE(cache_->add(&a, 1));
-    ASSERT_TRUE(cache_->add(&b, 2));
+    EXPECT_TRUE(cache_->add(&a, 1));
+    EXPECT_TRUE(cache_->add(&b, 2));
     EXPECT_EQ(cache_->numbers(), std::vector<int>{2});
     EXPECT_EQ(cache_->total_bytes(), uint64_t(3) << 30);
     EXPECT_EQ(a.count(), 1);
+    // The surfaces live on this stack: the cache lets go of them here, not in TearDown, where it
+    // would release a surface that no longer exists.
+    cache_->Release();
+    cache_ = nullptr;
+    EXPECT_EQ(b.count(), 1);
 }
 
 TEST_F(Cache, ASecondRegistrationIsReportedAndKeepsTheFirst) {
