@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string table;
-    int in_line = 0;
+    size_t entries = 0;
     for (char32_t c = 0; c <= 0xFFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;  // surrogates are not characters
         const std::string bytes = encode(cd, c);
@@ -55,8 +55,7 @@ int main(int argc, char** argv) {
         char entry[32];
         std::snprintf(entry, sizeof entry, "{0x%04X, 0x%04X},", static_cast<unsigned>(c), value);
         table += entry;
-        table += ++in_line == 6 ? "\n" : " ";
-        if (in_line == 6) in_line = 0;
+        table += ++entries % 6 == 0 ? "\n" : " ";  // six entries a line
     }
     iconv_close(cd);
     table += "\n";
