@@ -33,7 +33,14 @@ run_tests normal
 #
 # The fuzz targets and the code they reach carry libFuzzer's coverage instrumentation as well; the
 # tests run first, then the fuzz targets (ctest -L fuzz). The fuzz runs set their own ASAN_OPTIONS.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+#
+# intercept_tls_get_addr=0: the runtime of clang 14 (and GCC up to 13) takes a thread-local block
+# that glibc happens to place 16 bytes into a page for one with the header of glibc before 2.25,
+# reads a length from before it, and the leak checker's tracer then dies at exit ("Tracer caught
+# signal 11") with no leak found. The GL device's driver threads hit it now and then. Turned off,
+# memory held only by a loaded library's thread-local variables would be reported as a leak, never
+# hidden; the tests hold none.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 build sanitize RelWithDebInfo -DVK_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
