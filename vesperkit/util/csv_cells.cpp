@@ -72,6 +72,12 @@ void CsvCells::adopt_file(LargeArray<uint8_t>&& bytes, size_t entries) {
     text_ = std::move(bytes);
 }
 
+uint16_t* CsvCells::grow_entry_words(size_t written, size_t entries) {
+    entries_.set_size(written);
+    entries_.reserve(entries);
+    return entries_.data();
+}
+
 void CsvCells::add_irregular(size_t entry, size_t stride, size_t length) {
     irregular_.push_back({static_cast<uint32_t>(entry), static_cast<uint32_t>(stride), static_cast<uint32_t>(length)});
 }

@@ -69,14 +69,17 @@ public:
     bool end_row();
 
     // Building from a file, in place: the table takes the file's bytes as its buffer and room for
-    // `entries` entry words, which the reader writes through entry_words() in order; it tells each
-    // irregular entry, in order, through add_irregular() or add_irregulars(). index_entries(count)
-    // then takes the first `count` words as the table's (every row closed) and builds the lookups
-    // from them; `wide` lets it take groups of entries 32 words a register where the processor has
-    // AVX-512 (BW, VBMI2) and BMI2, with the same result.
+    // `entries` entry words (grown by grow_entry_words()), which the reader writes through
+    // entry_words() in order; it tells each irregular entry, in order, through add_irregular() or
+    // add_irregulars(). index_entries(count) then takes the first `count` words as the table's
+    // (every row closed) and builds the lookups from them; `wide` lets it take groups of entries
+    // 32 words a register where the processor has AVX-512 (BW, VBMI2) and BMI2, with the same
+    // result.
     void adopt_file(LargeArray<uint8_t>&& bytes, size_t entries);
     uint8_t* buffer() { return text_.data(); }
     uint16_t* entry_words() { return entries_.data(); }
+    // Room for `entries` words, the first `written` of them kept; returns where they now are.
+    uint16_t* grow_entry_words(size_t written, size_t entries);
     void add_irregular(size_t entry, size_t stride, size_t length);
     // An irregular entry as the side list keeps it, for readers that tell many at once.
     struct Irregular {

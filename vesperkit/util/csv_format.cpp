@@ -1,5 +1,6 @@
 #include "vesperkit/util/csv_format.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -109,6 +110,31 @@ void read_cell(CsvCursor& cursor, CsvCells& cells, LastQuote<Scan>& last_quote) 
     cursor.cell = start + (next - start);
 }
 
+// Entry words are reserved for a file of cells of a few bytes each, and grown when a file holds
+// shorter ones. A file can hold at most one entry a byte (and an empty cell at its very end), but
+// a table as scripts keep them holds about one every six bytes: room for the most would take
+// twice the file's size, for words that are never written.
+constexpr size_t kBytesPerEntryGuess = 4;
+constexpr size_t kLeastWordRoom = 4096;
+
+// Makes room for the entry words of the next cells, and sets where the fast scan stops so that
+// its words fit. The room grows when it would not cover the rest of the file at kBytesPerEntryGuess
+// bytes an entry, at least twofold, so a file of the shortest cells grows it a few times only.
+void make_word_room(CsvCursor& cursor, CsvCells& cells) {
+    const auto left = static_cast<size_t>(cursor.end - cursor.cell);
+    const auto used = static_cast<size_t>(cursor.words - cursor.first_word);
+    const auto room = static_cast<size_t>(cursor.words_end - cursor.words);
+    // One word for each byte left, and one for an empty cell at the end, is the most that is needed.
+    const size_t most = left + 1 + kCsvWordSlack;
+    const size_t wanted = std::min(most, left / kBytesPerEntryGuess + kLeastWordRoom + 1 + kCsvWordSlack);
+    if (room < wanted) {
+        const size_t grown = std::min(used + most, std::max(used + wanted, 2 * (used + room)));
+        cursor.move_words(cells.grow_entry_words(used, grown), grown);
+    }
+    const auto covered = static_cast<size_t>(cursor.words_end - cursor.words) - 1 - kCsvWordSlack;
+    cursor.scan_end = cursor.cell + std::min(left, covered);
+}
+
 template <class Scan>
 CsvCells parse_with(LargeArray<uint8_t> bytes) {
     CsvCells cells;
@@ -118,13 +144,14 @@ CsvCells parse_with(LargeArray<uint8_t> bytes) {
         const size_t last = std::string_view(reinterpret_cast<const char*>(bytes.data()), CsvCells::kMaxTextBytes).rfind('\n');
         size = last == std::string_view::npos ? 0 : last + 1;
     }
-    // Every entry takes at least one byte of the file, but for an empty cell at its very end.
-    cells.adopt_file(std::move(bytes), size + 1 + kCsvWordSlack);
+    const size_t first_room = std::min(size, size / kBytesPerEntryGuess + kLeastWordRoom) + 1 + kCsvWordSlack;
+    cells.adopt_file(std::move(bytes), first_room);
     CsvCursor cursor;
-    cursor.start(cells.buffer(), size, cells.entry_words());
+    cursor.start(cells.buffer(), size, cells.entry_words(), first_room);
     LastQuote<Scan> last_quote(cursor.base, cursor.end);
     // A comma before the end of the file leaves an empty cell after it.
     while (cursor.cell != cursor.end || cursor.row_begun()) {
+        make_word_room(cursor, cells);
         if constexpr (requires { Scan::plain_cells(cursor, cells); }) Scan::plain_cells(cursor, cells);
         read_cell(cursor, cells, last_quote);
     }

@@ -29,15 +29,18 @@ inline constexpr std::array<bool, 256> kCsvStops = [] {
 }();
 
 // Where the reader stands in a file it reads in place: the cell begun and the entry words written
-// so far. The words are reserved with kCsvWordSlack to spare, which the fast scan may write past
-// the last entry.
+// so far. The fast scan may write up to kCsvWordSlack words past the last entry, and is given an
+// end of its own that keeps every word it writes inside the room: each entry takes at least one
+// byte of the file, so the words of the bytes up to scan_end, and the slack, fit.
 inline constexpr size_t kCsvWordSlack = 64;
 struct CsvCursor {
-    uint8_t* base = nullptr;         // the file's first byte
-    const uint8_t* end = nullptr;    // one past the last byte read
-    uint8_t* cell = nullptr;         // where the pending cell begins
-    uint16_t* first_word = nullptr;  // of entry 0
-    uint16_t* words = nullptr;       // where the next entry word goes
+    uint8_t* base = nullptr;            // the file's first byte
+    const uint8_t* end = nullptr;       // one past the last byte read
+    const uint8_t* scan_end = nullptr;  // where the fast scan stops: `end`, or sooner
+    uint8_t* cell = nullptr;            // where the pending cell begins
+    uint16_t* first_word = nullptr;     // of entry 0
+    uint16_t* words = nullptr;          // where the next entry word goes
+    uint16_t* words_end = nullptr;      // the end of the room for words
 
     size_t entry() const { return static_cast<size_t>(words - first_word); }
     // Whether the pending cell's row has cells before it.
@@ -52,11 +55,19 @@ private:
     size_t rows_ = 0;
 
 public:
-    void start(uint8_t* bytes, size_t size, uint16_t* entry_words) {
+    void start(uint8_t* bytes, size_t size, uint16_t* entry_words, size_t word_room) {
         base = bytes;
-        end = bytes + size;
+        end = scan_end = bytes + size;
         cell = bytes;
         first_word = words = counted_ = entry_words;
+        words_end = entry_words + word_room;
+    }
+    // The words moved to a larger room.
+    void move_words(uint16_t* entry_words, size_t word_room) {
+        words = entry_words + (words - first_word);
+        counted_ = entry_words + (counted_ - first_word);
+        first_word = entry_words;
+        words_end = entry_words + word_room;
     }
 };
 
@@ -161,7 +172,7 @@ struct Sse2CsvScan {
     // as run entries.
     static void plain_cells(CsvCursor& cursor, CsvCells& cells) {
         uint8_t* cell = cursor.cell;
-        const uint8_t* const end = cursor.end;
+        const uint8_t* const end = cursor.scan_end;
         for (uint8_t* block = cell; end - block > 64;) {
             uint64_t ends = 0;
             uint64_t line_feeds = 0;

@@ -269,7 +269,7 @@ void take_blank_lines(Walk& walk, CsvCursor& cursor) {
     do {
         words = add_blank_rows(words, rows, blank_rows, blank_rows == 32);
         block += 64;
-    } while (cursor.end - block > 64 && (blank_rows = blank_lines(masks_of(block))) != 0);
+    } while (cursor.scan_end - block > 64 && (blank_rows = blank_lines(masks_of(block))) != 0);
     cursor.words = words;
     cursor.count_rows(rows);
     walk.block = walk.cell = block;
@@ -287,7 +287,7 @@ void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
     QuotedBlock quoted_blocks[kBatch];
     Walk walk{cursor.cell, cursor.cell, cursor.words};
     for (;;) {
-        const WalkStop stop = walk_blocks(walk, cursor.end, cursor.first_word, quoted_blocks);
+        const WalkStop stop = walk_blocks(walk, cursor.scan_end, cursor.first_word, quoted_blocks);
         if (stop == WalkStop::kBlankLines) {
             take_blank_lines(walk, cursor);
             continue;

@@ -171,16 +171,18 @@ void expect_reference_tables(const std::string& bytes, const std::vector<Scan>& 
 // Long tables with nothing that stops the fast reader (no zero byte, no line feed between quotes),
 // so that its index pass takes thousands of groups of entries in a row: index blocks that start in
 // any row of a group, quoted cells, runs of blank lines between groups of cells, and now and then a
-// row wider than every row before it, inside a group or across groups.
-std::string long_table(std::mt19937& random) {
+// row wider than every row before it, inside a group or across groups. Dense tables, of cells of
+// a byte or none, hold more entries than the reader first makes room for.
+std::string long_table(std::mt19937& random, bool dense) {
     auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    const size_t longest_plain = dense ? 2 : 8;
     static const std::string plain = std::string("abc019 \r") + "\x81\x82\x95\xE0\xFC\x40";
     std::string out;
     while (out.size() < 100000) {
         const size_t cells = below(50) == 0 ? 1 + below(60) : 1 + below(10);
         for (size_t c = 0; c < cells; ++c) {
             if (c != 0) out += ',';
-            switch (below(12)) {
+            switch (below(dense ? 200 : 12)) {
             case 0: out += "\"x,\"\"y\""; break;
             case 1:
                 // Appended piece by piece: GCC 12 at -O3 misreads a joined + as an overlapping copy.
@@ -189,7 +191,7 @@ std::string long_table(std::mt19937& random) {
                 out += "\"\"\"";
                 break;
             default:
-                for (size_t n = below(8); n > 0; --n) out += plain[below(plain.size())];
+                for (size_t n = below(longest_plain); n > 0; --n) out += plain[below(plain.size())];
                 break;
             }
         }
@@ -212,10 +214,10 @@ TEST(CsvScan, FastReadersGiveTheReferenceTables) {
     const uint32_t seed = std::random_device{}();
     std::mt19937 random(seed);
     // Tables are longer than the other files: fewer rounds of them take as many blocks.
-    constexpr int kLongRounds = 3;
+    constexpr int kLongRounds = 4;
     constexpr int kTableRounds = kLongRounds + 1500;
     for (int round = 0; round < kTableRounds + 20000; ++round) {
-        const std::string bytes = round < kLongRounds    ? long_table(random)
+        const std::string bytes = round < kLongRounds    ? long_table(random, round % 2 == 1)
                                   : round < kTableRounds ? random_table(random)
                                                          : random_file(random);
         // Only tables hold runs of blank lines, which the fast readers add to the index at once.
@@ -306,6 +308,16 @@ TEST(CsvScan, EdgeFilesGiveTheExpectedTables) {
     const std::string plain(150, 'p');
     cases.push_back({"quoted cell over lines", plain + ",\"a\nb\r\nc\"," + plain + "\n\"d\n" + plain,
                      {{plain, "a\nb\r\nc", plain}, {"d"}, {plain}}});
+    {
+        // One entry a byte, the most a file can hold: the room for entry words, reserved for longer
+        // cells, grows while the file is read, in the middle of the fast reader's blocks.
+        Case c{"a cell every byte", "", {}};
+        for (int r = 0; r < 3000; ++r) {
+            c.bytes.append(r % 3 == 0 ? 20 : 30, ',').append(r % 3 == 0 ? "\n" : "\r\n");
+            c.rows.emplace_back(r % 3 == 0 ? 21 : 31, "");
+        }
+        cases.push_back(c);
+    }
     cases.push_back({"zero byte in plain stretches", plain + "," + plain + std::string(1, '\0') + plain + ",x\n" + plain,
                      {{plain, plain}, {plain}}});
 
