@@ -146,14 +146,14 @@ struct QuotedBlock {
     uint8_t* block;
     uint8_t* first_cell;  // where the block's first cell begins
     uint64_t ends;
-    uint64_t line_feeds;
-    uint64_t quoted;  // the stops whose cells hold quotes
-    size_t first_entry;
+    uint64_t quoted;       // the stops whose cells hold quotes
+    uint16_t* first_word;  // the word of the block's first cell
 };
 
 // Unescapes in place the text of the quoted cells of the blocks and adds their irregular entries,
-// told to the table a few hundred at a time.
-void unquote_blocks(const QuotedBlock* blocks, size_t count, CsvCells& cells) {
+// told to the table a few hundred at a time. A cell's stop is never moved by unescaping the cells
+// before it, so whether it is a line feed is read from the block.
+void unquote_blocks(const QuotedBlock* blocks, size_t count, const uint16_t* entry_words, CsvCells& cells) {
     constexpr size_t kTold = 256;
     CsvCells::Irregular found[kTold];
     size_t held = 0;
@@ -163,11 +163,12 @@ void unquote_blocks(const QuotedBlock* blocks, size_t count, CsvCells& cells) {
             const uint64_t before = b->ends & ((uint64_t{1} << stop_at) - 1);
             uint8_t* const begin = before ? b->block + (64 - __builtin_clzll(before)) : b->first_cell;
             uint8_t* const stop = b->block + stop_at;
-            const bool line_end = (b->line_feeds >> stop_at) & 1;
+            const bool line_end = *stop == '\n';
             const auto raw = static_cast<size_t>(stop - begin);
             const size_t length =
                 raw < 64 ? unquote_short_cell(begin, raw, line_end) : unquote_cell_at(begin, stop, line_end);
-            found[held++] = {static_cast<uint32_t>(b->first_entry + static_cast<size_t>(_mm_popcnt_u64(before))),
+            const auto entry = static_cast<size_t>(b->first_word - entry_words) + static_cast<size_t>(_mm_popcnt_u64(before));
+            found[held++] = {static_cast<uint32_t>(entry),
                              static_cast<uint32_t>(raw + 1), static_cast<uint32_t>(length)};
             if (held == kTold) [[unlikely]] {
                 cells.add_irregulars(found, held);
@@ -240,7 +241,7 @@ constexpr size_t kBatch = 64;
         const auto count = static_cast<size_t>(_mm_popcnt_u64(ends));
         write_words(words, ends, count, masks.line_feeds, quoted, cell - block - 1);
         // Every block's record is written; only those with quoted cells are kept.
-        quoted_blocks[batched] = {block, cell, ends, masks.line_feeds, quoted, static_cast<size_t>(words - first_word)};
+        quoted_blocks[batched] = {block, cell, ends, quoted, words};
         batched += quoted != 0;
         words += count;
         const int last = 63 - __builtin_clzll(ends);
@@ -292,7 +293,7 @@ void avx512_plain_cells(CsvCursor& cursor, CsvCells& cells) {
             take_blank_lines(walk, cursor);
             continue;
         }
-        unquote_blocks(quoted_blocks, walk.batched, cells);
+        unquote_blocks(quoted_blocks, walk.batched, cursor.first_word, cells);
         walk.batched = 0;
         if (stop == WalkStop::kEnd) break;
     }
