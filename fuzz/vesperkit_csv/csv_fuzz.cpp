@@ -1,7 +1,7 @@
 // Arbitrary bytes loaded as a CSV table and saved again. Beyond crashes and leaks, it checks that a
 // saved table loads back as the same table, and so saves as the same bytes, that the fast
-// readers and the byte-by-byte reference read the same table, and that the table's index finds
-// every cell where its walk does.
+// readers and the byte-by-byte reference read the same table (the input repeated into a longer
+// file too), and that the table's index finds every cell where its walk does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (sse2.to_table() != csv->rows() || sse2.widest() != reference.widest()) std::abort();
     }
 #endif
+    // The input repeated past the room the reader first makes for entry words (a quarter of the
+    // file's bytes, and 4096 more), so that a dense input makes the room grow in the middle of the
+    // fast scan's blocks; the fast scan must still read what the reference does.
+    if (!bytes.empty()) {
+        std::string repeated(bytes);
+        while (repeated.size() < 8192) repeated += bytes;
+        vesperkit::util::use_reference_csv_scan(true);
+        const vesperkit::util::CsvTable expected = vesperkit::util::parse_csv(repeated).to_table();
+        vesperkit::util::use_reference_csv_scan(false);
+        if (vesperkit::util::parse_csv(repeated).to_table() != expected) std::abort();
+    }
 
     auto* again = new CCSVFile;
     again->load_bytes(saved);
